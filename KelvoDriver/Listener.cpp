@@ -1,0 +1,1 @@
+#include "Listener.h"

@@ -1,0 +1,33 @@
+# Sourced by the scripts: installs the Debian packages the project needs when
+# any is missing. Idempotent and non-interactive; a no-op on a set-up machine.
+
+KELVO_BUILD_PACKAGES=(
+    cmake ninja-build ccache g++ pkg-config
+    qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+    zlib1g-dev libminizip-dev libbenchmark-dev
+)
+KELVO_FUZZ_PACKAGES=(clang libclang-rt-dev)
+
+ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}" >&2
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2
+}
+
+# Configures (when needed) and builds the tree in $1 with the extra CMake flags that follow.
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir"
+}
