@@ -1,1 +1,202 @@
 #pragma once
+
+#include "SimulatorGlobal.h"
+
+#include <QDateTime>
+#include <QFlags>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QTcpServer;
+QT_END_NAMESPACE
+
+namespace Velmar {
+namespace Simulator {
+
+class SimulatorPlant;
+class SimulatorSession;
+
+/**
+ * A KelvoNet gateway that runs in-process, for tests, the command line and
+ * trying the tester without hardware.
+ *
+ * It listens on a TCP port, opens command ("*99*0##") and event ("*99*1##")
+ * sessions, authenticates them (none, numeric password or HMAC), answers a small
+ * plant of lights, shutters and the gateway's own data, reports every command
+ * as an event on the open event sessions, and can inject faults.
+ *
+ * Everything runs on the event loop of the thread that owns the object.
+ */
+class SIMULATOR_EXPORT GatewaySimulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum AuthMode {
+        AuthNone,        ///< the connection-type frame is acknowledged at once
+        AuthPassword,    ///< numeric nonce, answered with Encrypter
+        AuthHmacSha1,    ///< HMAC handshake offered with "*98*1##"
+        AuthHmacSha256   ///< HMAC handshake offered with "*98*2##"
+    };
+    Q_ENUM(AuthMode)
+
+    enum Fault {
+        FaultNone = 0,
+        /// "*#*0##" to every connection-type frame, then close.
+        FaultRefuseConnectionType = 0x01,
+        /// The password or HMAC proof is refused whatever its value.
+        FaultRejectPassword = 0x02,
+        /// Commands and requests get no answer at all (events are still reported).
+        FaultNeverAcknowledge = 0x04,
+        /// Every answer to a command or request is sent acknowledgeDelay() ms late.
+        FaultDelayAcknowledge = 0x08,
+        /// The session is closed once it has received closeAfterFrames() frames.
+        FaultCloseAfterFrames = 0x10,
+        /// Right after a session is authenticated, one mebibyte of frame text
+        /// without any "##" is sent instead of the acknowledge.
+        FaultFloodWithoutTerminator = 0x20,
+        /// The session is closed as soon as its connection-type frame arrives.
+        FaultCloseDuringHandshake = 0x40
+    };
+    Q_DECLARE_FLAGS(Faults, Fault)
+    Q_FLAG(Faults)
+
+    enum Direction { Received, Sent };
+    Q_ENUM(Direction)
+
+    enum SessionType { SessionUnknown, SessionCommand, SessionEvent };
+    Q_ENUM(SessionType)
+
+    /** One frame received or sent by a session. */
+    struct FrameLogEntry
+    {
+        Direction direction = Received;
+        SessionType sessionType = SessionUnknown;
+        int sessionId = 0;   ///< 1 for the first session since listen(), then 2, ...
+        QString text;        ///< the whole frame, "##" included (or the flood, abridged)
+        QDateTime time;      ///< local time when it was received or written
+    };
+
+    /** The most entries frameLog() keeps; older ones are dropped first. */
+    static const int MAX_LOG_ENTRIES = 10000;
+
+    explicit GatewaySimulator(QObject* parent = nullptr);
+    ~GatewaySimulator() override;
+
+    /**
+     * Starts listening; port 0 picks any free port (see port()).
+     * Returns false and sets errorString() when the address cannot be bound.
+     */
+    bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 20000);
+    /** Whether listen() succeeded and close() was not called since. */
+    bool isListening() const;
+    /** The port listened on, or 0 when not listening. */
+    quint16 port() const;
+    QHostAddress address() const;
+    /** Why the last listen() failed. */
+    QString errorString() const;
+    /** Stops listening and closes every session. The plant keeps its state. */
+    void close();
+
+    AuthMode authMode() const;
+    void setAuthMode(AuthMode mode);
+    /** The gateway password: digits for AuthPassword, any text for the HMAC modes. */
+    QString password() const;
+    void setPassword(const QString& password);
+
+    Faults faults() const;
+    void setFaults(Faults faults);
+    int acknowledgeDelay() const;
+    /** Delay for FaultDelayAcknowledge, in milliseconds (default 1000). */
+    void setAcknowledgeDelay(int milliseconds);
+    int closeAfterFrames() const;
+    /** Frame count for FaultCloseAfterFrames (default 1). */
+    void setCloseAfterFrames(int frames);
+
+    /** The command-line names of the faults ("refuse-type", "reject-password", ...). */
+    static QStringList faultNames();
+    /** Finds the fault for a command-line name; returns false for an unknown name. */
+    static bool faultFromName(const QString& name, Fault* fault);
+    static QString faultName(Fault fault);
+    /** "none", "password", "hmac-sha1", "hmac-sha256". */
+    static QStringList authModeNames();
+    static bool authModeFromName(const QString& name, AuthMode* mode);
+    static QString authModeName(AuthMode mode);
+
+    /** Sends one frame on every authenticated event session. */
+    void pushEvent(const QString& frame);
+    /** Sends the frames, in order, on every authenticated event session, in large writes. */
+    void pushEvents(const QStringList& frames);
+    /**
+     * Sends the frame @p count times on every authenticated event session, in large
+     * writes; logs it once with the count, so that big runs stay cheap.
+     */
+    void pushEventRepeated(const QString& frame, int count);
+
+    /** Sessions currently open, of any type and state. */
+    int sessionCount() const;
+    /** Open sessions of one type that have passed authentication. */
+    int authenticatedSessionCount(SessionType type) const;
+
+    /**
+     * Level of the light at a point address (e.g. "21"): 0 off, 1 on,
+     * 2..10 dimmer level; -1 when the plant has no such light.
+     */
+    int lightLevel(const QString& where) const;
+    /** Sets a light, adding it to the plant when it is new; no event is sent. */
+    void setLightLevel(const QString& where, int level);
+    /** Shutter at a point address: 0 stopped, 1 going up, 2 going down; -1 when unknown. */
+    int shutterState(const QString& where) const;
+    void setShutterState(const QString& where, int state);
+
+    /** Whether received and sent frames are logged (default true). */
+    bool isFrameLogEnabled() const;
+    void setFrameLogEnabled(bool enabled);
+    /** The last MAX_LOG_ENTRIES frames, oldest first. */
+    QList<FrameLogEntry> frameLog() const;
+    void clearFrameLog();
+
+    /** "12:00:00.123 #1 command <- *1*1*21##", as the command line prints it. */
+    static QString formatLogEntry(const FrameLogEntry& entry);
+
+signals:
+    void frameLogged(const Velmar::Simulator::GatewaySimulator::FrameLogEntry& entry);
+    void sessionOpened(int sessionId);
+    void sessionClosed(int sessionId);
+    /** A session passed authentication (for AuthNone: got its opening acknowledge). */
+    void sessionAuthenticated(int sessionId, Velmar::Simulator::GatewaySimulator::SessionType type);
+
+private:
+    friend class SimulatorSession;
+
+    void onNewConnection();
+    void onSessionClosed(SimulatorSession* session);
+    void logFrame(Direction direction, const SimulatorSession* session, const QString& text);
+    void broadcastEvent(const QByteArray& bytes, const QString& logText);
+    void notifyAuthenticated(SimulatorSession* session);
+
+    QTcpServer* m_server = nullptr;
+    std::unique_ptr<SimulatorPlant> m_plant;
+    QList<SimulatorSession*> m_sessions;
+    QList<FrameLogEntry> m_log;
+    QString m_errorString;
+    QString m_password;
+    AuthMode m_authMode = AuthNone;
+    Faults m_faults = FaultNone;
+    int m_acknowledgeDelay = 1000;
+    int m_closeAfterFrames = 1;
+    int m_nextSessionId = 1;
+    bool m_logEnabled = true;
+};
+
+} // namespace Simulator
+} // namespace Velmar
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Velmar::Simulator::GatewaySimulator::Faults)
+Q_DECLARE_METATYPE(Velmar::Simulator::GatewaySimulator::FrameLogEntry)
