@@ -1,1 +1,176 @@
 #include "TesterSettings.h"
+
+#include <Utilities/PathProvider.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/types.h>
+#endif
+
+namespace Velmar {
+namespace Tester {
+
+namespace {
+
+const QString KEY_POSITION = QStringLiteral("main_window/position");
+const QString KEY_SIZE = QStringLiteral("main_window/size");
+const QString KEY_CURRENT_HOST = QStringLiteral("kelvo_window/current_host");
+const QString KEY_HOSTS = QStringLiteral("kelvo_window/hosts");
+const QString KEY_CURRENT_PASSWORD = QStringLiteral("kelvo_window/current_password");
+const QString KEY_PASSWORDS = QStringLiteral("kelvo_window/passwords");
+const QString KEY_CURRENT_PRIORITY1 = QStringLiteral("kelvo_window/current_priority1");
+const QString KEY_CURRENT_PRIORITY2 = QStringLiteral("kelvo_window/current_priority2");
+const QString KEY_CURRENT_PRIORITY3 = QStringLiteral("kelvo_window/current_priority3");
+const QString KEY_CURRENT_COMMAND1 = QStringLiteral("kelvo_window/current_command1");
+const QString KEY_COMMANDS1 = QStringLiteral("kelvo_window/commands1");
+const QString KEY_CURRENT_COMMAND2 = QStringLiteral("kelvo_window/current_command2");
+const QString KEY_COMMANDS2 = QStringLiteral("kelvo_window/commands2");
+const QString KEY_CURRENT_COMMAND3 = QStringLiteral("kelvo_window/current_command3");
+const QString KEY_COMMANDS3 = QStringLiteral("kelvo_window/commands3");
+const QString KEY_HMAC = QStringLiteral("kelvo_window/hmac");
+const QString KEY_LOOPED1 = QStringLiteral("kelvo_window/looped1");
+const QString KEY_LOOPED2 = QStringLiteral("kelvo_window/looped2");
+const QString KEY_LOOPED3 = QStringLiteral("kelvo_window/looped3");
+const QString KEY_LOOP_TIME1 = QStringLiteral("kelvo_window/loop_time1");
+const QString KEY_LOOP_TIME2 = QStringLiteral("kelvo_window/loop_time2");
+const QString KEY_LOOP_TIME3 = QStringLiteral("kelvo_window/loop_time3");
+
+const QFileDevice::Permissions OWNER_ONLY = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Creates every missing folder of dirPath readable by its owner only.
+void makePrivatePath(const QString& dirPath)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(dirPath).absoluteFilePath());
+    if (QFileInfo::exists(absolute))
+        return;
+    const QString parent = QFileInfo(absolute).absolutePath();
+    if (parent != absolute)
+        makePrivatePath(parent);
+#ifdef Q_OS_UNIX
+    ::mkdir(QFile::encodeName(absolute).constData(), S_IRWXU);
+#else
+    QDir().mkdir(absolute);
+#endif
+}
+
+// The file holds the gateway passwords in plain text: it must never be readable by others,
+// neither while QSettings rewrites it (the rewrite keeps the permissions of the existing
+// file) nor afterwards.
+void makePrivateFile(const QString& filePath)
+{
+    makePrivatePath(QFileInfo(filePath).absolutePath());
+    QFile file(filePath);
+    if (!file.exists()) {
+#ifdef Q_OS_UNIX
+        const mode_t oldMask = ::umask(S_IRWXG | S_IRWXO);
+        file.open(QIODevice::WriteOnly);
+        ::umask(oldMask);
+#else
+        file.open(QIODevice::WriteOnly);
+#endif
+        file.close();
+    }
+    file.setPermissions(OWNER_ONLY);
+}
+
+} // namespace
+
+TesterSettings::TesterSettings(QObject* parent)
+    : QObject(parent)
+{}
+
+TesterSettings* TesterSettings::instance()
+{
+    static TesterSettings* s_instance = nullptr;
+    if (!s_instance) {
+        s_instance = new TesterSettings;
+        s_instance->load();
+    }
+    return s_instance;
+}
+
+void TesterSettings::load()
+{
+    const QSettings settings(Utilities::PathProvider::iniFilePath(), QSettings::IniFormat);
+    position = settings.value(KEY_POSITION, QPoint(0, 0)).toPoint();
+    size = settings.value(KEY_SIZE, QSize(1024, 768)).toSize();
+    currentHost = settings.value(KEY_CURRENT_HOST, 0).toInt();
+    hosts = settings.value(KEY_HOSTS).toStringList();
+    currentPassword = settings.value(KEY_CURRENT_PASSWORD, 0).toInt();
+    passwords = settings.value(KEY_PASSWORDS).toStringList();
+    currentPriority1 = settings.value(KEY_CURRENT_PRIORITY1, 0).toInt();
+    currentPriority2 = settings.value(KEY_CURRENT_PRIORITY2, 0).toInt();
+    currentPriority3 = settings.value(KEY_CURRENT_PRIORITY3, 0).toInt();
+    currentCommand1 = settings.value(KEY_CURRENT_COMMAND1, 0).toInt();
+    commands1 = settings.value(KEY_COMMANDS1).toStringList();
+    currentCommand2 = settings.value(KEY_CURRENT_COMMAND2, 0).toInt();
+    commands2 = settings.value(KEY_COMMANDS2).toStringList();
+    currentCommand3 = settings.value(KEY_CURRENT_COMMAND3, 0).toInt();
+    commands3 = settings.value(KEY_COMMANDS3).toStringList();
+    hmac = settings.value(KEY_HMAC, false).toBool();
+    looped1 = settings.value(KEY_LOOPED1, false).toBool();
+    looped2 = settings.value(KEY_LOOPED2, false).toBool();
+    looped3 = settings.value(KEY_LOOPED3, false).toBool();
+    loopTime1 = settings.value(KEY_LOOP_TIME1, 0).toInt();
+    loopTime2 = settings.value(KEY_LOOP_TIME2, 0).toInt();
+    loopTime3 = settings.value(KEY_LOOP_TIME3, 0).toInt();
+}
+
+void TesterSettings::save()
+{
+    // A window dragged above the screen top would come back with its title bar out of reach.
+    if (position.y() < 0) {
+        size.setHeight(size.height() + position.y());
+        position.setY(0);
+    }
+
+    const QString filePath = Utilities::PathProvider::iniFilePath();
+    makePrivateFile(filePath);
+    {
+        QSettings settings(filePath, QSettings::IniFormat);
+        settings.setValue(KEY_POSITION, position);
+        settings.setValue(KEY_SIZE, size);
+        settings.setValue(KEY_CURRENT_HOST, currentHost);
+        settings.setValue(KEY_HOSTS, hosts);
+        settings.setValue(KEY_CURRENT_PASSWORD, currentPassword);
+        settings.setValue(KEY_PASSWORDS, passwords);
+        settings.setValue(KEY_CURRENT_PRIORITY1, currentPriority1);
+        settings.setValue(KEY_CURRENT_PRIORITY2, currentPriority2);
+        settings.setValue(KEY_CURRENT_PRIORITY3, currentPriority3);
+        settings.setValue(KEY_CURRENT_COMMAND1, currentCommand1);
+        settings.setValue(KEY_COMMANDS1, commands1);
+        settings.setValue(KEY_CURRENT_COMMAND2, currentCommand2);
+        settings.setValue(KEY_COMMANDS2, commands2);
+        settings.setValue(KEY_CURRENT_COMMAND3, currentCommand3);
+        settings.setValue(KEY_COMMANDS3, commands3);
+        settings.setValue(KEY_HMAC, hmac);
+        settings.setValue(KEY_LOOPED1, looped1);
+        settings.setValue(KEY_LOOPED2, looped2);
+        settings.setValue(KEY_LOOPED3, looped3);
+        settings.setValue(KEY_LOOP_TIME1, loopTime1);
+        settings.setValue(KEY_LOOP_TIME2, loopTime2);
+        settings.setValue(KEY_LOOP_TIME3, loopTime3);
+        settings.sync();
+    }
+    QFile::setPermissions(filePath, OWNER_ONLY);
+}
+
+void TesterSettings::clear()
+{
+    const QString filePath = Utilities::PathProvider::iniFilePath();
+    if (QFileInfo::exists(filePath)) {
+        QFile::setPermissions(filePath, OWNER_ONLY);
+        QSettings settings(filePath, QSettings::IniFormat);
+        settings.clear();
+        settings.sync();
+    }
+    emit cleared();
+}
+
+} // namespace Tester
+} // namespace Velmar

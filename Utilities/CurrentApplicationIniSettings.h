@@ -1,1 +1,20 @@
 #pragma once
+
+#include "UtilitiesGlobal.h"
+
+namespace Velmar {
+namespace Utilities {
+
+/** The common settings of the running application's own INI file. */
+class UTILITIES_EXPORT CurrentApplicationIniSettings
+{
+public:
+    static void readSettings();
+    static void writeSettings();
+
+private:
+    CurrentApplicationIniSettings() = delete;
+};
+
+} // namespace Utilities
+} // namespace Velmar

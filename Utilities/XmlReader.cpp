@@ -1,1 +1,43 @@
 #include "XmlReader.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+
+namespace Velmar {
+namespace Utilities {
+
+const int XmlReader::UNSPECIFIED_INTEGER_VALUE = -1;
+
+bool XmlReader::loadDocument(QDomDocument& document, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString errorMessage;
+    const bool parsed = document.setContent(&file, false, &errorMessage);
+    file.close();
+    return parsed;
+}
+
+int XmlReader::loadIntValue(const QDomElement& parent, const QString& tagName)
+{
+    const QDomElement element = parent.firstChildElement(tagName);
+    if (element.isNull())
+        return UNSPECIFIED_INTEGER_VALUE;
+    bool ok = false;
+    const int value = element.text().toInt(&ok, 10);
+    return ok ? value : UNSPECIFIED_INTEGER_VALUE;
+}
+
+int XmlReader::loadIntValue(const QDomElement& parent, const QString& tagName, int minimum,
+                            int maximum, bool useMinimumWhenOutside)
+{
+    const int value = loadIntValue(parent, tagName);
+    if (value == UNSPECIFIED_INTEGER_VALUE || (minimum <= value && value <= maximum))
+        return value;
+    return useMinimumWhenOutside ? minimum : maximum;
+}
+
+} // namespace Utilities
+} // namespace Velmar
