@@ -1,1 +1,58 @@
 #pragma once
+
+#include "Error.h"
+#include "KelvoDriverGlobal.h"
+#include "KelvoEnums.h"
+
+#include <QAbstractSocket>
+#include <QObject>
+#include <QString>
+
+namespace Velmar {
+namespace KelvoDriver {
+
+class Message;
+
+/**
+ * The link to a gateway: one byte stream that carries frames both ways. It
+ * reports whole received frames and the life of the stream; it knows nothing
+ * of acknowledges or authentication.
+ */
+class KELVODRIVER_EXPORT PhysicalLayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PhysicalLayer(KelvoEnums::ConnectionType type, QObject* parent = nullptr);
+    ~PhysicalLayer() override;
+
+    /** The connection type given at construction; it only tags the traffic log. */
+    KelvoEnums::ConnectionType connectionType() const;
+
+    virtual QAbstractSocket::SocketState state() const = 0;
+    /** When true the link refuses to send. */
+    virtual bool isBusy() const = 0;
+    virtual bool isConnected() const = 0;
+    /** Starts connecting; the outcome arrives as connected() or connectionError(). */
+    virtual void open() = 0;
+    /** Writes one frame; returns false when the link refuses it, true once it is handed over. */
+    virtual bool send(const Message& message) = 0;
+    /** Closes and aborts the stream. */
+    virtual void close() = 0;
+
+signals:
+    /** One whole frame, up to and including its "##". */
+    void messageReceived(const QString& response);
+    void connected();
+    void disconnected();
+    /** A failure of an established link. */
+    void communicationError(const Error& error);
+    /** A failure before the link ever connected. */
+    void connectionError(const Error& error);
+
+protected:
+    const KelvoEnums::ConnectionType m_connectionType;
+};
+
+} // namespace KelvoDriver
+} // namespace Velmar
