@@ -1,1 +1,138 @@
 #pragma once
+
+#include "KelvoDriverGlobal.h"
+#include "Error.h"
+#include "KelvoEnums.h"
+#include "Message.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace Velmar {
+namespace KelvoDriver {
+
+class MessageQueue;
+class PhysicalLayer;
+
+/**
+ * One connection to a gateway: opens the link, answers the gateway's opening,
+ * declares the connection type, authenticates (numeric password or HMAC), then
+ * sends the queued frames one at a time, each waiting for the gateway's
+ * acknowledge, and reports every received frame with the frame it answers.
+ *
+ * It reconnects by itself according to the options given to open() or the
+ * per-type defaults. Everything runs on the event loop of the owning thread.
+ */
+class KELVODRIVER_EXPORT Protocol : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Time to wait for an acknowledge, and for each step of the handshake. */
+    static const int RESPONSE_TIMEOUT = 25000;
+    /** First delay of the automatic reconnect; it doubles on every attempt. */
+    static const int RECONNECT_INTERVAL = 1000;
+    /** Largest delay between two automatic reconnects. */
+    static const int RECONNECT_INTERVAL_MAX = 30000;
+    /** Delay of the retry after an error while frames are waiting. */
+    static const int RETRY_INTERVAL = 2000;
+
+    explicit Protocol(KelvoEnums::ConnectionType type);
+    ~Protocol() override;
+
+    /**
+     * Stores the credentials and replaces the link with a new one to host:port.
+     * The status and the queued frames are kept.
+     */
+    void setConnection(const QString& host, quint16 port, bool hmac,
+                       KelvoEnums::ConnectionType type, const QString& password);
+    /** Starts connecting with the given reconnect options; does nothing without a link. */
+    void open(bool reconnectAutomatically, bool reconnectOnTimeout);
+    /** Closes the connection, drops the queued frames and clears the reconnect options. */
+    void reset();
+    /** Queues the frame and sends it as soon as the connection is ready (opening it if needed). */
+    void sendMessage(const Message& message);
+    /** While closing, nothing new is queued; readyToClose() tells when no urgent frame waits. */
+    void setIsClosing(bool isClosing);
+
+    KelvoEnums::ConnectionStatus status() const { return m_status; }
+    KelvoEnums::ConnectionType type() const { return m_type; }
+    /** Whether a link exists and its socket is connected. */
+    bool isConnected() const;
+    bool hasLink() const { return m_link != nullptr; }
+    bool isClosing() const { return m_isClosing; }
+    /** The frame most recently taken from the queue and sent. */
+    Message currentMessage() const { return m_currentMessage; }
+    /** Delay of the next automatic reconnect in ms; -1 when there is none. */
+    int reconnectInterval() const { return m_reconnectInterval; }
+    bool reconnectsOnResponseTimeout() const { return m_reconnectOnResponseTimeout; }
+
+    int responseTimeout() const;
+    void setResponseTimeout(int milliseconds);
+    int reconnectBaseInterval() const { return m_reconnectBaseInterval; }
+    void setReconnectBaseInterval(int milliseconds);
+    int retryInterval() const { return m_retryInterval; }
+    void setRetryInterval(int milliseconds);
+
+    /** The opening frame that declares a connection of this type to the gateway. */
+    static QString connectionTypeFrame(KelvoEnums::ConnectionType type);
+
+signals:
+    void messageReceived(Message message, Message source);
+    void communicationError(Error error);
+    void connectionError(Error error);
+    void connected();
+    void authenticated();
+    void disconnected();
+    void readyToClose();
+
+private slots:
+    void onMessageReceived(QString messageText);
+    void onConnected();
+    void onDisconnected();
+    void onCommunicationError(Error error);
+    void onConnectionError(Error error);
+    void handleError();
+    void onReconnectTimer();
+    void onWaitForResponseTick();
+    void openAndExecuteNextMessage();
+
+private:
+    void connectLink();
+    void reopenLink();
+    void executeNextMessage();
+    void sendDirect(const QString& frame);
+    void setAuthenticated(bool executeForEveryType);
+    void fail(Error::ErrorType code);
+    void scheduleReconnect(int milliseconds);
+    void hmacClientStep(const Message& frame);
+    bool hmacGatewayProofMatches(const Message& frame) const;
+    bool isHandshakeStatus() const;
+    bool noUrgentMessageWaiting() const;
+    void applyDefaultReconnectOptions();
+
+    KelvoEnums::ConnectionType m_type;
+    PhysicalLayer* m_link = nullptr;
+    MessageQueue* m_queue = nullptr;
+    bool m_reconnectOptionsSet = false;
+    int m_reconnectInterval = -1;
+    bool m_reconnectOnResponseTimeout = false;
+    KelvoEnums::ConnectionStatus m_status = KelvoEnums::StatusClosed;
+    QTimer m_responseTimer;
+    QTimer m_reconnectTimer;
+    QString m_password;
+    Message m_currentMessage;
+    bool m_isClosing = false;
+    bool m_hmac = false;
+    QString m_gatewayRandom;
+    QString m_clientRandom;
+    int m_authMode = 3;
+
+    int m_reconnectBaseInterval = RECONNECT_INTERVAL;
+    int m_retryInterval = RETRY_INTERVAL;
+    bool m_reopening = false;
+};
+
+} // namespace KelvoDriver
+} // namespace Velmar
