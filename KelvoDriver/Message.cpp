@@ -1,1 +1,391 @@
 #include "Message.h"
+
+#include <QVarLengthArray>
+
+#include <limits>
+
+namespace Velmar {
+namespace KelvoDriver {
+
+const QString Message::MSG_START = QStringLiteral("*");
+const QString Message::MSG_TAG_DELIMITER = QStringLiteral("*");
+const QString Message::MSG_SUB_DELIMITER = QStringLiteral("#");
+const QString Message::MSG_END = QStringLiteral("##");
+const QString Message::MSG_ACK = QStringLiteral("*#*1##");
+const QString Message::MSG_NACK = QStringLiteral("*#*0##");
+const QString Message::MSG_BEGIN_ACTION_SOCKET = QStringLiteral("*99*0##");
+const QString Message::MSG_BEGIN_MONITOR_SOCKET = QStringLiteral("*99*1##");
+const QString Message::MSG_BEGIN_NOTIFY_SOCKET = QStringLiteral("*99*11##");
+const QString Message::MSG_BEGIN_SCENARIO_SOCKET = QStringLiteral("*99*9##");
+const QString Message::MSG_AUTH_ALGORITHM_TAG = QStringLiteral("98");
+const QString Message::MSG_AUTH_MODE_HMAC_SHA1_TAG = QStringLiteral("1");
+const QString Message::MSG_AUTH_MODE_HMAC_SHA2_TAG = QStringLiteral("2");
+const int Message::SYSTEM_FACTOR;
+const Message Message::Empty;
+
+namespace {
+
+const int s_messageMetaType = qRegisterMetaType<Message>();
+const int s_messageAliasMetaType = qRegisterMetaType<Message>("Message");
+
+const QChar STAR = QLatin1Char('*');
+const QChar HASH = QLatin1Char('#');
+
+using Tokens = QVarLengthArray<QStringRef, 8>;
+
+// A text that is not a decimal int reads as 0.
+int toInt(const QStringRef& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+void split(const QStringRef& text, QChar separator, bool keepEmptyParts, Tokens& parts)
+{
+    int start = 0;
+    const int size = text.size();
+    for (int i = 0; i <= size; ++i) {
+        if (i < size && text.at(i) != separator)
+            continue;
+        if (keepEmptyParts || i > start)
+            parts.append(text.mid(start, i - start));
+        start = i + 1;
+    }
+}
+
+/*
+ * WHO * 100000 + code. A WHO or code so large that the sum leaves the int range
+ * cannot name a command or dimension; the caller treats the frame as unusable.
+ */
+bool combine(int system, int code, int* result)
+{
+    const qint64 value = qint64(system) * Message::SYSTEM_FACTOR + code;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    *result = int(value);
+    return true;
+}
+
+// The code written in frames for a command or dimension value of @p system.
+qint64 frameCode(int value, int system)
+{
+    if (system == 0)
+        return value;
+    return value % (qint64(system) * Message::SYSTEM_FACTOR);
+}
+
+QString paddedNumber(qint64 value, int width)
+{
+    const QString digits = QString::number(value);
+    return width > digits.size() ? digits.rightJustified(width, QLatin1Char('0')) : digits;
+}
+
+} // namespace
+
+Message::Message() = default;
+
+Message::Message(const QString& text)
+    : Message(text, PriorityHigh)
+{}
+
+Message::Message(const QString& text, Priority priority)
+    : empty(false)
+    , valid(true)
+    , text(beautifyMessage(text))
+    , priority(priority)
+{
+    parse();
+}
+
+Message::Message(KelvoEnums::MessageType messageType, KelvoEnums::SystemType systemType,
+                 const QString& where, KelvoEnums::CommandType commandType,
+                 KelvoEnums::DimensionType dimensionType, const QList<int>& parameters,
+                 int dimensionParameterCount)
+    : where(where)
+    , messageType(messageType)
+    , systemType(systemType)
+    , commandType(commandType)
+    , dimensionType(dimensionType)
+    , empty(false)
+    , valid(true)
+    , dimensionParameterCount(dimensionParameterCount)
+{
+    rawParameters.reserve(parameters.size());
+    for (int parameter : parameters)
+        rawParameters.append(parameter >= 0 ? QString::number(parameter) : QString());
+    text = commandText();
+}
+
+Message::~Message() = default;
+
+QString Message::beautifyMessage(const QString& text) const
+{
+    QString result = text.trimmed();
+    if (result.endsWith(MSG_END))
+        return result;
+    if (result.endsWith(HASH))
+        result.append(HASH);
+    else
+        result.append(MSG_END);
+    return result;
+}
+
+void Message::parse()
+{
+    if (text == QLatin1String("*#*1##")) {
+        messageType = KelvoEnums::MessageAck;
+        return;
+    }
+    if (text == QLatin1String("*#*0##")) {
+        messageType = KelvoEnums::MessageNack;
+        return;
+    }
+    messageType = KelvoEnums::MessageError;
+    const int size = text.size();
+    if (size < 4 || text.at(0) != STAR || !text.endsWith(MSG_END))
+        return;
+
+    const QStringRef body = text.midRef(1, size - 3);
+    int bodyEnd = body.size();
+    while (bodyEnd > 0 && body.at(bodyEnd - 1) == STAR)
+        --bodyEnd;
+    if (bodyEnd == 1)
+        return;
+
+    const QStringRef afterFirst = body.mid(1);
+    bool isNumber = false;
+    afterFirst.toLongLong(&isNumber, 10);
+    if (isNumber) {
+        messageType = KelvoEnums::MessagePassword;
+        where = afterFirst.toString();
+        return;
+    }
+
+    Tokens tokens;
+    split(body, STAR, true, tokens);
+    const QStringRef& first = tokens.at(0);
+
+    if (tokens.size() == 1) {
+        const int restSize = first.size() - 1;
+        if (first.startsWith(HASH) && (restSize == 128 || restSize == 80)) {
+            messageType = KelvoEnums::MessageHMACHandshake;
+            where = first.mid(1).toString();
+        }
+        return;
+    }
+
+    int system = 0;
+    int combined = 0;
+    if (first.startsWith(HASH)) {
+        system = toInt(first.mid(1));
+        if (tokens.size() == 2) {
+            messageType = KelvoEnums::MessageStatusRequest;
+            systemType = KelvoEnums::SystemType(system);
+            where = tokens.at(1).toString();
+            return;
+        }
+        const bool isWrite = tokens.at(2).startsWith(HASH);
+        Tokens dimensionParts;
+        split(isWrite ? tokens.at(2).mid(1) : tokens.at(2), HASH, false, dimensionParts);
+        const int code = dimensionParts.isEmpty() ? 0 : toInt(dimensionParts.at(0));
+        if (!combine(system, code, &combined))
+            return;
+
+        messageType = isWrite ? KelvoEnums::MessageDimensionValue
+                              : KelvoEnums::MessageDimensionRequest;
+        systemType = KelvoEnums::SystemType(system);
+        dimensionType = KelvoEnums::DimensionType(combined);
+        where = tokens.at(1).toString();
+        rawParameters.reserve(qMax(0, dimensionParts.size() - 1) + tokens.size() - 3);
+        for (int i = 1; i < dimensionParts.size(); ++i)
+            rawParameters.append(dimensionParts.at(i).toString());
+        dimensionParameterCount = rawParameters.size();
+        for (int i = 3; i < tokens.size(); ++i) {
+            const QStringRef& token = tokens.at(i);
+            if (isWrite || !token.contains(HASH)) {
+                rawParameters.append(token.toString());
+                continue;
+            }
+            Tokens valueParts;
+            split(token, HASH, false, valueParts);
+            for (const QStringRef& part : valueParts)
+                rawParameters.append(part.toString());
+        }
+        return;
+    }
+
+    if (tokens.size() > 3)
+        return;
+    if (tokens.size() == 2) {
+        if (first == MSG_AUTH_ALGORITHM_TAG) {
+            messageType = KelvoEnums::MessageAuthAlgorithm;
+            const QStringRef& mode = tokens.at(1);
+            authMode = mode == MSG_AUTH_MODE_HMAC_SHA1_TAG ? 1
+                     : mode == MSG_AUTH_MODE_HMAC_SHA2_TAG ? 2
+                                                           : 3;
+        }
+        return;
+    }
+
+    system = toInt(first);
+    Tokens whatParts;
+    split(tokens.at(1), HASH, true, whatParts);
+    if (!combine(system, toInt(whatParts.at(0)), &combined))
+        return;
+    messageType = KelvoEnums::MessageStandard;
+    systemType = KelvoEnums::SystemType(system);
+    commandType = KelvoEnums::CommandType(combined);
+    where = tokens.at(2).toString();
+    rawParameters.reserve(whatParts.size() - 1);
+    for (int i = 1; i < whatParts.size(); ++i)
+        rawParameters.append(whatParts.at(i).toString());
+}
+
+QString Message::messageTypeText() const
+{
+    switch (messageType) {
+    case KelvoEnums::MessageDimensionValue:
+    case KelvoEnums::MessageStatusRequest:
+    case KelvoEnums::MessageDimensionRequest:
+        return MSG_SUB_DELIMITER;
+    default:
+        return QString();
+    }
+}
+
+QString Message::commandTypeText() const
+{
+    QString result = paddedNumber(frameCode(commandType, systemType), commandMinWidth);
+    const QList<Utilities::Value<int>> values = parameters();
+    for (int i = 0; i < values.size(); ++i) {
+        result += HASH;
+        if (values.at(i).hasValue)
+            result += paddedNumber(values.at(i).value, parameterMinWidths.value(i, 0));
+    }
+    return result;
+}
+
+QString Message::dimensionText() const
+{
+    QString result;
+    if (messageType == KelvoEnums::MessageDimensionValue)
+        result += HASH;
+    result += QString::number(frameCode(dimensionType, systemType));
+    const QList<Utilities::Value<int>> values = parameters();
+    for (int i = 0; i < values.size(); ++i) {
+        result += i < dimensionParameterCount ? HASH : STAR;
+        if (values.at(i).hasValue)
+            result += paddedNumber(values.at(i).value, parameterMinWidths.value(i, 0));
+    }
+    return result;
+}
+
+QString Message::commandText() const
+{
+    if (messageType == KelvoEnums::MessageAck)
+        return MSG_ACK;
+    if (messageType == KelvoEnums::MessageNack)
+        return MSG_NACK;
+    QString result = MSG_START + messageTypeText() + QString::number(systemType);
+    if (commandType != KelvoEnums::CommandNone)
+        result += STAR + commandTypeText();
+    result += STAR + where;
+    if (dimensionType != KelvoEnums::DimensionNone)
+        result += STAR + dimensionText();
+    result += MSG_END;
+    return result;
+}
+
+QList<Utilities::Value<int>> Message::parameters() const
+{
+    QList<Utilities::Value<int>> result;
+    result.reserve(rawParameters.size());
+    for (const QString& raw : rawParameters) {
+        if (raw.isEmpty()) {
+            result.append(Utilities::Value<int>());
+            continue;
+        }
+        bool ok = false;
+        const int value = raw.toInt(&ok, 10);
+        if (ok) {
+            result.append(Utilities::Value<int>(true, value));
+            continue;
+        }
+        raw.toLongLong(&ok, 10);
+        result.append(Utilities::Value<int>(ok, 0));
+    }
+    return result;
+}
+
+bool Message::isValidParameterIndex(int index) const
+{
+    return index >= 0 && index < rawParameters.size();
+}
+
+void Message::setParameterMinWidth(int index, int width)
+{
+    if (!isValidParameterIndex(index) || width < 0)
+        return;
+    parameterMinWidths.insert(index, width);
+    QString& parameter = rawParameters[index];
+    if (parameter.size() < width)
+        parameter = parameter.rightJustified(width, QLatin1Char('0'));
+    else if (parameter.size() > width)
+        parameter = parameter.right(width);
+    if (textCanBeRegenerated())
+        text = commandText();
+}
+
+void Message::setCommandMinWidth(int width)
+{
+    if (width < 0)
+        return;
+    commandMinWidth = width;
+    if (textCanBeRegenerated())
+        text = commandText();
+}
+
+// Password, handshake, algorithm-offer and unusable frames have no field form:
+// generating them would replace the received text with a frame nobody sent.
+bool Message::textCanBeRegenerated() const
+{
+    switch (messageType) {
+    case KelvoEnums::MessageAck:
+    case KelvoEnums::MessageNack:
+    case KelvoEnums::MessageStandard:
+    case KelvoEnums::MessageDimensionValue:
+    case KelvoEnums::MessageStatusRequest:
+    case KelvoEnums::MessageDimensionRequest:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Message::operator==(const Message& other) const
+{
+    return where == other.where && messageType == other.messageType
+           && systemType == other.systemType && commandType == other.commandType
+           && dimensionType == other.dimensionType && rawParameters == other.rawParameters
+           && empty == other.empty && dimensionParameterCount == other.dimensionParameterCount
+           && text == other.text && priority == other.priority;
+}
+
+bool Message::operator!=(const Message& other) const
+{
+    return !(*this == other);
+}
+
+QString Message::createPasswordMessage(const QString& password)
+{
+    return QLatin1String("*#") + password + MSG_END;
+}
+
+QString Message::createHMACClientMessage(const QString& random, const QString& hash)
+{
+    return QLatin1String("*#") + random + STAR + hash + MSG_END;
+}
+
+} // namespace KelvoDriver
+} // namespace Velmar
