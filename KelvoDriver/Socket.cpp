@@ -1,1 +1,211 @@
 #include "Socket.h"
+
+#include "Message.h"
+
+#include <Log/Logger.h>
+
+#include <QPointer>
+#include <QTcpSocket>
+
+using Velmar::Log::Logger;
+
+namespace Velmar {
+namespace KelvoDriver {
+
+namespace {
+
+// Reading in bounded pieces keeps a long burst from piling up in one buffer.
+const qint64 READ_CHUNK_SIZE = 64 * 1024;
+
+QLatin1String typeTag(KelvoEnums::ConnectionType type)
+{
+    switch (type) {
+    case KelvoEnums::ConnectionTypeMonitor:
+        return QLatin1String("-MON");
+    case KelvoEnums::ConnectionTypeNotify:
+        return QLatin1String("-NTY");
+    case KelvoEnums::ConnectionTypeScenario:
+        return QLatin1String("-SS ");
+    case KelvoEnums::ConnectionTypeAction:
+        break;
+    }
+    return QLatin1String("-ACT");
+}
+
+const QString& sentTag(int priority)
+{
+    static const QString q1 = QStringLiteral("Sent Q1:  ");
+    static const QString q2 = QStringLiteral("Sent Q2:  ");
+    static const QString q3 = QStringLiteral("Sent Q3:  ");
+    switch (priority) {
+    case Message::PriorityMedium:
+        return q2;
+    case Message::PriorityLow:
+        return q3;
+    default:
+        return q1;
+    }
+}
+
+const QString& receivedTag()
+{
+    static const QString tag = QStringLiteral("Received: ");
+    return tag;
+}
+
+} // namespace
+
+Socket::Socket(const QString& host, quint16 port, KelvoEnums::ConnectionType type,
+               QObject* parent)
+    : PhysicalLayer(type, parent)
+    , m_socket(new QTcpSocket)
+    , m_host(host)
+    , m_port(port)
+{
+    connect(m_socket, SIGNAL(connected()), this, SLOT(onConnected()));
+    connect(m_socket, SIGNAL(disconnected()), this, SLOT(onDisconnected()));
+    connect(m_socket, SIGNAL(readyRead()), this, SLOT(onReadyRead()));
+    connect(m_socket, SIGNAL(errorOccurred(QAbstractSocket::SocketError)), this,
+            SLOT(onError(QAbstractSocket::SocketError)));
+}
+
+Socket::~Socket()
+{
+    // The owner is deleting us: it wants no disconnected() from a half-destroyed link.
+    m_socket->disconnect(this);
+    delete m_socket;
+}
+
+PhysicalLayer* Socket::create(const QString& host, quint16 port, KelvoEnums::ConnectionType type)
+{
+    return new Socket(host, port, type);
+}
+
+QAbstractSocket::SocketState Socket::state() const
+{
+    return m_socket->state();
+}
+
+bool Socket::isBusy() const
+{
+    return m_isBusy;
+}
+
+bool Socket::isConnected() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void Socket::open()
+{
+    if (m_socket->isOpen())
+        m_socket->abort();
+    m_receiveBuffer.clear();
+    m_socket->connectToHost(m_host, m_port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+}
+
+bool Socket::send(const Message& message)
+{
+    if (isBusy())
+        return false;
+    m_receiveBuffer.clear();
+    QByteArray bytes = message.text.toLatin1();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    m_socket->write(bytes);
+    m_socket->flush();
+    Logger(Logger::Trace) << peerTag() << sentTag(message.priority) << message.text;
+    return true;
+}
+
+void Socket::close()
+{
+    ++m_generation;
+    m_socket->close();
+    m_socket->abort();
+    m_receiveBuffer.clear();
+}
+
+QString Socket::host() const
+{
+    return m_host;
+}
+
+quint16 Socket::port() const
+{
+    return m_port;
+}
+
+int Socket::bufferedSize() const
+{
+    return m_receiveBuffer.bufferedSize();
+}
+
+void Socket::onConnected()
+{
+    m_wasConnected = true;
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    emit connected();
+}
+
+void Socket::onDisconnected()
+{
+    ++m_generation;
+    m_receiveBuffer.clear();
+    m_wasConnected = false;
+    emit disconnected();
+}
+
+void Socket::onReadyRead()
+{
+    // A receiver may close or delete the link while frames are being handed out.
+    const QPointer<Socket> self(this);
+    const quint64 generation = m_generation;
+    while (m_socket->bytesAvailable() > 0) {
+        const QByteArray bytes = m_socket->read(READ_CHUNK_SIZE);
+        if (bytes.isEmpty())
+            break;
+        const quint64 droppedBefore = m_receiveBuffer.droppedFrames();
+        const QStringList frames = m_receiveBuffer.feed(bytes);
+        if (m_receiveBuffer.droppedFrames() != droppedBefore) {
+            Logger(Logger::Warning)
+                << peerTag()
+                << QStringLiteral("Dropped received text of more than %1 characters without \"##\"")
+                       .arg(FrameSplitter::MAX_BUFFERED_SIZE);
+        }
+        for (const QString& frame : frames) {
+            Logger(Logger::Trace) << peerTag() << receivedTag() << frame;
+            emit messageReceived(frame);
+            if (!self || m_generation != generation)
+                return;
+        }
+    }
+}
+
+void Socket::onError(QAbstractSocket::SocketError error)
+{
+    // Aborting an established link reports disconnected() at once; the error belongs to that link.
+    const bool wasConnected = m_wasConnected;
+    m_socket->abort();
+    m_wasConnected = false;
+    m_receiveBuffer.clear();
+    const Error linkError = Error::fromSocketError(error);
+    if (wasConnected)
+        emit communicationError(linkError);
+    else
+        emit connectionError(linkError);
+}
+
+const QString& Socket::peerTag()
+{
+    const QHostAddress peer = m_socket->peerAddress();
+    if (m_peerTag.isEmpty() || peer != m_taggedPeer) {
+        m_taggedPeer = peer;
+        m_peerTag = peer.toString().leftJustified(15) + typeTag(m_connectionType);
+    }
+    return m_peerTag;
+}
+
+} // namespace KelvoDriver
+} // namespace Velmar
