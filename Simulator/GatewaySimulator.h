@@ -52,14 +52,18 @@ public:
         FaultRefuseConnectionType = 0x01,
         /// The password or HMAC proof is refused whatever its value.
         FaultRejectPassword = 0x02,
-        /// Commands and requests get no answer at all (events are still reported).
+        /// Commands and requests get no answer at all; the plant still changes and
+        /// the events are still reported.
         FaultNeverAcknowledge = 0x04,
-        /// Every answer to a command or request is sent acknowledgeDelay() ms late.
+        /// Every answer to a command or request is sent acknowledgeDelay() ms late
+        /// (the handshake is not delayed).
         FaultDelayAcknowledge = 0x08,
-        /// The session is closed once it has received closeAfterFrames() frames.
+        /// The session is closed, without an answer, when it receives its
+        /// closeAfterFrames()-th frame (handshake frames count).
         FaultCloseAfterFrames = 0x10,
-        /// Right after a session is authenticated, one mebibyte of frame text
-        /// without any "##" is sent instead of the acknowledge.
+        /// As soon as a session is authenticated (right after the acknowledge that
+        /// completes it, or after the client's confirmation with HMAC), one
+        /// mebibyte of frame-like text without any "##" is sent.
         FaultFloodWithoutTerminator = 0x20,
         /// The session is closed as soon as its connection-type frame arrives.
         FaultCloseDuringHandshake = 0x40
@@ -78,7 +82,7 @@ public:
     {
         Direction direction = Received;
         SessionType sessionType = SessionUnknown;
-        int sessionId = 0;   ///< 1 for the first session since listen(), then 2, ...
+        int sessionId = 0;   ///< 1 for the simulator's first session, then 2, ...
         QString text;        ///< the whole frame, "##" included (or the flood, abridged)
         QDateTime time;      ///< local time when it was received or written
     };
@@ -178,7 +182,8 @@ private:
     void onNewConnection();
     void onSessionClosed(SimulatorSession* session);
     void logFrame(Direction direction, const SimulatorSession* session, const QString& text);
-    void broadcastEvent(const QByteArray& bytes, const QString& logText);
+    void broadcastEvent(const QByteArray& bytes, const QString& logText, int repeat);
+    void closeSessions(bool notify);
     void notifyAuthenticated(SimulatorSession* session);
 
     QTcpServer* m_server = nullptr;

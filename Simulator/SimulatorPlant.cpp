@@ -1,0 +1,388 @@
+#include "SimulatorPlant.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <algorithm>
+
+namespace Velmar {
+namespace Simulator {
+
+static const QString ACK = QStringLiteral("*#*1##");
+static const QString NACK = QStringLiteral("*#*0##");
+
+static bool isDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// Frame numbers are short; anything longer than nine digits is not one of ours.
+static bool toNumber(const QString& text, int* value)
+{
+    if (!isDigits(text) || text.size() > 9)
+        return false;
+    *value = text.toInt();
+    return true;
+}
+
+static SimulatorPlant::Result nack()
+{
+    SimulatorPlant::Result result;
+    result.answers << NACK;
+    return result;
+}
+
+static SimulatorPlant::Result ack(bool report)
+{
+    SimulatorPlant::Result result;
+    result.answers << ACK;
+    result.report = report;
+    return result;
+}
+
+static int levelToPercent(int level)
+{
+    static const int PERCENT[] = {0, 100, 1, 10, 20, 30, 40, 50, 60, 75, 100};
+    return level >= 0 && level <= 10 ? PERCENT[level] : 0;
+}
+
+static int percentToLevel(int percent)
+{
+    if (percent <= 0)
+        return 0;
+    static const int UPPER[] = {4, 15, 25, 35, 45, 53, 67, 85};
+    for (int i = 0; i < 8; ++i) {
+        if (percent <= UPPER[i])
+            return i + 2;
+    }
+    return 10;
+}
+
+static QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+SimulatorPlant::SimulatorPlant()
+{
+    for (const char* where : {"11", "12", "13", "21", "22", "23", "31", "32"})
+        m_lights.insert(QString::fromLatin1(where), 0);
+    for (const char* where : {"41", "42", "51"})
+        m_shutters.insert(QString::fromLatin1(where), 0);
+    m_uptime.start();
+}
+
+int SimulatorPlant::lightLevel(const QString& where) const
+{
+    return m_lights.value(where, -1);
+}
+
+void SimulatorPlant::setLightLevel(const QString& where, int level)
+{
+    m_lights.insert(where, qBound(0, level, 10));
+}
+
+int SimulatorPlant::shutterState(const QString& where) const
+{
+    return m_shutters.value(where, -1);
+}
+
+void SimulatorPlant::setShutterState(const QString& where, int state)
+{
+    m_shutters.insert(where, qBound(0, state, 2));
+}
+
+QDateTime SimulatorPlant::currentDateTime() const
+{
+    return QDateTime::currentDateTime().addSecs(m_clockOffset);
+}
+
+SimulatorPlant::Target SimulatorPlant::parseWhere(const QString& where)
+{
+    Target target;
+    const QStringList parts = where.split(QLatin1Char('#'));
+    // Groups ("#5") and anything that is not plain digits are not simulated.
+    for (const QString& part : parts) {
+        if (!isDigits(part))
+            return target;
+    }
+    const QString& first = parts.first();
+    if (first == QLatin1String("0")) {
+        target.kind = TargetGeneral;
+    } else if (first.size() == 1 || first == QLatin1String("00") || first == QLatin1String("100")) {
+        target.kind = TargetArea;
+        target.area = first.toInt();
+    } else if (first.size() <= 4) {
+        target.kind = TargetPoint;
+        target.area = first.left(first.size() / 2).toInt();
+    }
+    return target;
+}
+
+int SimulatorPlant::areaOf(const QString& pointWhere)
+{
+    const QString first = pointWhere.section(QLatin1Char('#'), 0, 0);
+    return first.left(first.size() / 2).toInt();
+}
+
+QStringList SimulatorPlant::matching(const QMap<QString, int>& devices, const QString& where,
+                                     const Target& target) const
+{
+    switch (target.kind) {
+    case TargetPoint:
+        return {where};
+    case TargetGeneral:
+        return devices.keys();
+    case TargetArea: {
+        QStringList keys;
+        for (auto it = devices.cbegin(); it != devices.cend(); ++it) {
+            if (areaOf(it.key()) == target.area)
+                keys << it.key();
+        }
+        return keys;
+    }
+    case TargetInvalid:
+        break;
+    }
+    return {};
+}
+
+SimulatorPlant::Result SimulatorPlant::handle(const QString& frame,
+                                              const QHostAddress& localAddress)
+{
+    if (frame.size() < 6 || !frame.startsWith(QLatin1Char('*'))
+        || !frame.endsWith(QLatin1String("##")))
+        return nack();
+    const QString body = frame.mid(1, frame.size() - 3);
+    if (!body.startsWith(QLatin1Char('#')))
+        return handleCommand(body.split(QLatin1Char('*')));
+
+    const QStringList tokens = body.mid(1).split(QLatin1Char('*'));
+    int who = 0;
+    if (tokens.size() < 2 || !toNumber(tokens.at(0), &who))
+        return nack();
+    if (tokens.size() == 2)
+        return handleStatusRequest(who, tokens.at(1));
+    if (tokens.at(2).startsWith(QLatin1Char('#')))
+        return handleDimensionWrite(who, tokens.at(1), tokens.at(2).mid(1), tokens.mid(3));
+    if (tokens.size() == 3)
+        return handleDimensionRequest(who, tokens.at(1), tokens, localAddress);
+    return nack();
+}
+
+SimulatorPlant::Result SimulatorPlant::handleCommand(const QStringList& tokens)
+{
+    int who = 0;
+    int what = 0;
+    if (tokens.size() != 3 || !toNumber(tokens.at(0), &who)
+        || !toNumber(tokens.at(1).section(QLatin1Char('#'), 0, 0), &what))
+        return nack();
+    const QString& where = tokens.at(2);
+    const Target target = parseWhere(where);
+    if (target.kind == TargetInvalid)
+        return nack();
+
+    if (who == 1) {
+        const bool timedOrBlinking = (what >= 11 && what <= 18) || (what >= 20 && what <= 29);
+        if (what > 10 && !timedOrBlinking && what != 30 && what != 31)
+            return nack();
+        if (target.kind == TargetPoint && !m_lights.contains(where))
+            m_lights.insert(where, 0);
+        for (const QString& key : matching(m_lights, where, target)) {
+            int& level = m_lights[key];
+            if (what <= 10) {
+                level = what;
+            } else if (timedOrBlinking) {
+                level = 1;
+            } else {
+                // Up and down step a dimmer; plain "on" counts as full.
+                const int current = level == 1 ? 10 : level;
+                if (what == 30)
+                    level = current < 2 ? 2 : qMin(current + 1, 10);
+                else if (current > 2)
+                    level = current - 1;
+            }
+        }
+        return ack(true);
+    }
+    if (who == 2) {
+        if (what > 2)
+            return nack();
+        if (target.kind == TargetPoint && !m_shutters.contains(where))
+            m_shutters.insert(where, 0);
+        for (const QString& key : matching(m_shutters, where, target))
+            m_shutters[key] = what;
+        return ack(true);
+    }
+    return nack();
+}
+
+SimulatorPlant::Result SimulatorPlant::handleStatusRequest(int who, const QString& where)
+{
+    if (who != 1 && who != 2)
+        return nack();
+    QMap<QString, int>& devices = who == 1 ? m_lights : m_shutters;
+    const Target target = parseWhere(where);
+    if (target.kind == TargetInvalid)
+        return nack();
+    // Every point address has a device: one never heard of is off (or stopped).
+    if (target.kind == TargetPoint && !devices.contains(where))
+        devices.insert(where, 0);
+    Result result;
+    for (const QString& key : matching(devices, where, target))
+        result.answers << QStringLiteral("*%1*%2*%3##").arg(who).arg(devices.value(key)).arg(key);
+    result.answers << ACK;
+    return result;
+}
+
+SimulatorPlant::Result SimulatorPlant::handleDimensionRequest(int who, const QString& where,
+                                                              const QStringList& tokens,
+                                                              const QHostAddress& localAddress)
+{
+    int dimension = 0;
+    if (!toNumber(tokens.at(2), &dimension))
+        return nack();
+    if (who == 13) {
+        if (!where.isEmpty())
+            return nack();
+        const QString answer = gatewayDimension(dimension, localAddress);
+        if (answer.isEmpty())
+            return nack();
+        return Result{{answer, ACK}, false};
+    }
+    if (who == 1 && dimension == 1 && parseWhere(where).kind == TargetPoint) {
+        if (!m_lights.contains(where))
+            m_lights.insert(where, 0);
+        const int percent = levelToPercent(m_lights.value(where));
+        return Result{{QStringLiteral("*#1*%1*1*%2*0##").arg(where).arg(100 + percent), ACK},
+                      false};
+    }
+    return nack();
+}
+
+SimulatorPlant::Result SimulatorPlant::handleDimensionWrite(int who, const QString& where,
+                                                            const QString& dimensionText,
+                                                            const QStringList& values)
+{
+    int dimension = 0;
+    if (!toNumber(dimensionText, &dimension))
+        return nack();
+    QList<int> numbers;
+    for (const QString& value : values) {
+        int number = 0;
+        if (!toNumber(value, &number))
+            return nack();
+        numbers << number;
+    }
+
+    if (who == 1 && dimension == 1) {
+        const Target target = parseWhere(where);
+        if (target.kind == TargetInvalid || numbers.isEmpty() || numbers.size() > 2
+            || numbers.at(0) < 100 || numbers.at(0) > 200)
+            return nack();
+        if (target.kind == TargetPoint && !m_lights.contains(where))
+            m_lights.insert(where, 0);
+        for (const QString& key : matching(m_lights, where, target))
+            m_lights[key] = percentToLevel(numbers.at(0) - 100);
+        return ack(true);
+    }
+
+    if (who != 13 || !where.isEmpty())
+        return nack();
+    const QDateTime now = currentDateTime();
+    QDate date = now.date();
+    QTime time = now.time();
+    if (dimension == 0 && numbers.size() == 4) {
+        time = QTime(numbers.at(0), numbers.at(1), numbers.at(2));
+    } else if (dimension == 1 && numbers.size() == 4) {
+        date = QDate(numbers.at(3), numbers.at(2), numbers.at(1));
+    } else if (dimension == 22 && numbers.size() == 8) {
+        time = QTime(numbers.at(0), numbers.at(1), numbers.at(2));
+        date = QDate(numbers.at(7), numbers.at(6), numbers.at(5));
+    } else {
+        return nack();
+    }
+    if (!date.isValid() || !time.isValid())
+        return nack();
+    m_clockOffset = QDateTime::currentDateTime().secsTo(QDateTime(date, time));
+    return ack(false);
+}
+
+QString SimulatorPlant::gatewayDimension(int dimension, const QHostAddress& localAddress) const
+{
+    const QDateTime now = currentDateTime();
+    const int zoneHours = now.offsetFromUtc() / 3600;
+    const int zoneCode = zoneHours >= 0 && zoneHours <= 12 ? zoneHours
+                         : zoneHours >= -11 && zoneHours < 0 ? 100 - zoneHours
+                                                             : 0;
+    const QString time = QStringLiteral("%1*%2*%3*%4")
+                             .arg(twoDigits(now.time().hour()), twoDigits(now.time().minute()),
+                                  twoDigits(now.time().second()))
+                             .arg(zoneCode, 3, 10, QLatin1Char('0'));
+    const QDate today = now.date();
+    const QString date = QStringLiteral("%1*%2*%3*%4")
+                             .arg(twoDigits(today.dayOfWeek() % 7), twoDigits(today.day()),
+                                  twoDigits(today.month()))
+                             .arg(today.year());
+
+    QString values;
+    switch (dimension) {
+    case 0:
+        values = time;
+        break;
+    case 1:
+        values = date;
+        break;
+    case 10: {
+        bool ok = false;
+        quint32 ip = localAddress.toIPv4Address(&ok);
+        if (!ok)
+            ip = QHostAddress(QHostAddress::LocalHost).toIPv4Address();
+        values = QStringLiteral("%1*%2*%3*%4")
+                     .arg(ip >> 24)
+                     .arg((ip >> 16) & 0xff)
+                     .arg((ip >> 8) & 0xff)
+                     .arg(ip & 0xff);
+        break;
+    }
+    case 11:
+        values = QStringLiteral("255*255*255*0");
+        break;
+    case 12:
+        values = QStringLiteral("0*3*80*18*52*79");
+        break;
+    case 15:
+        values = QStringLiteral("11");
+        break;
+    case 16:
+        values = QStringLiteral("3*4*12");
+        break;
+    case 19: {
+        qint64 seconds = m_uptime.elapsed() / 1000;
+        values = QStringLiteral("%1*%2*%3*%4")
+                     .arg(seconds / 86400)
+                     .arg(twoDigits(int(seconds / 3600 % 24)), twoDigits(int(seconds / 60 % 60)),
+                          twoDigits(int(seconds % 60)));
+        break;
+    }
+    case 22:
+        values = time + QLatin1Char('*') + date;
+        break;
+    case 27: {
+        QStringList codes;
+        for (QChar c : QStringLiteral("KelvoNet simulator"))
+            codes << QString::number(c.unicode());
+        values = codes.join(QLatin1Char('*'));
+        break;
+    }
+    default:
+        return {};
+    }
+    return QStringLiteral("*#13**%1*%2##").arg(dimension).arg(values);
+}
+
+} // namespace Simulator
+} // namespace Velmar

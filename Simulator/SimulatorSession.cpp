@@ -1,0 +1,343 @@
+#include "SimulatorSession.h"
+#include "SimulatorPlant.h"
+
+#include <KelvoDriver/Encrypter.h>
+#include <KelvoDriver/HandshakeHash.h>
+#include <KelvoDriver/HexStringConverter.h>
+
+#include <QRandomGenerator>
+#include <QTcpSocket>
+
+namespace Velmar {
+namespace Simulator {
+
+using KelvoDriver::Encrypter;
+using KelvoDriver::HandshakeHash;
+using KelvoDriver::HexStringConverter;
+
+static const QString ACK = QStringLiteral("*#*1##");
+static const QString NACK = QStringLiteral("*#*0##");
+static const QString COMMAND_SESSION = QStringLiteral("*99*0##");
+static const QString EVENT_SESSION = QStringLiteral("*99*1##");
+static const QString CLIENT_CONSTANT_A = QStringLiteral("736F70653E");
+static const QString CLIENT_CONSTANT_B = QStringLiteral("636F70653E");
+
+// A peer that sends this much without "##" is not speaking the protocol.
+static const int MAX_UNTERMINATED = 64 * 1024;
+static const int READ_CHUNK = 16 * 1024;
+// Events are written in chunks of about this size while the socket has less than
+// EVENT_HIGH_WATER waiting, so a long push never sits in memory all at once.
+static const int EVENT_CHUNK = 256 * 1024;
+static const qint64 EVENT_HIGH_WATER = 1024 * 1024;
+static const int FLOOD_SIZE = 1024 * 1024;
+
+SimulatorSession::SimulatorSession(GatewaySimulator* gateway, QTcpSocket* socket, int id)
+    : QObject(gateway)
+    , m_gateway(gateway)
+    , m_socket(socket)
+    , m_id(id)
+{
+    m_socket->setParent(this);
+    m_socket->setReadBufferSize(4 * READ_CHUNK);
+    m_delayTimer.setSingleShot(true);
+    m_clock.start();
+    connect(m_socket, &QTcpSocket::readyRead, this, &SimulatorSession::onReadyRead);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &SimulatorSession::onBytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, &SimulatorSession::onDisconnected);
+    connect(&m_delayTimer, &QTimer::timeout, this, &SimulatorSession::onDelayTimeout);
+}
+
+SimulatorSession::~SimulatorSession() = default;
+
+void SimulatorSession::start()
+{
+    send(ACK);
+}
+
+void SimulatorSession::queueEvents(const QByteArray& bytes, int repeat)
+{
+    if (m_state == StateClosed || bytes.isEmpty() || repeat <= 0)
+        return;
+    m_events.enqueue(PendingEvents{bytes, repeat});
+    pumpEvents();
+}
+
+void SimulatorSession::abort()
+{
+    m_state = StateClosed;
+    m_delayTimer.stop();
+    m_events.clear();
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+void SimulatorSession::onReadyRead()
+{
+    while (m_state != StateClosed && m_socket->bytesAvailable() > 0) {
+        m_buffer += m_socket->read(READ_CHUNK);
+        int start = 0;
+        for (int end = m_buffer.indexOf("##", start); end >= 0;
+             end = m_buffer.indexOf("##", start)) {
+            const QString frame
+                = QString::fromLatin1(m_buffer.constData() + start, end + 2 - start).trimmed();
+            start = end + 2;
+            handleFrame(frame);
+            if (m_state == StateClosed)
+                return;
+        }
+        m_buffer.remove(0, start);
+        if (m_buffer.size() > MAX_UNTERMINATED) {
+            m_gateway->logFrame(GatewaySimulator::Received, this,
+                                QStringLiteral("(%1 bytes without \"##\": closing)")
+                                    .arg(m_buffer.size()));
+            m_buffer.clear();
+            closeSession();
+        }
+    }
+}
+
+void SimulatorSession::onBytesWritten()
+{
+    pumpEvents();
+}
+
+void SimulatorSession::onDisconnected()
+{
+    m_state = StateClosed;
+    m_delayTimer.stop();
+    m_events.clear();
+    m_gateway->onSessionClosed(this);
+}
+
+void SimulatorSession::onDelayTimeout()
+{
+    const qint64 now = m_clock.elapsed();
+    while (m_state != StateClosed && !m_delayed.isEmpty() && m_delayed.head().due <= now) {
+        const QStringList frames = m_delayed.dequeue().frames;
+        for (const QString& frame : frames)
+            send(frame);
+    }
+    if (m_state != StateClosed && !m_delayed.isEmpty())
+        m_delayTimer.start(int(qMax<qint64>(0, m_delayed.head().due - now)));
+}
+
+void SimulatorSession::handleFrame(const QString& frame)
+{
+    ++m_framesReceived;
+    m_gateway->logFrame(GatewaySimulator::Received, this, frame);
+    if (m_gateway->m_faults.testFlag(GatewaySimulator::FaultCloseAfterFrames)
+        && m_framesReceived >= m_gateway->m_closeAfterFrames) {
+        closeSession();
+        return;
+    }
+
+    // The session state decides what a frame means: the client's HMAC answer,
+    // for one, looks just like a status request.
+    switch (m_state) {
+    case StateAwaitingType:
+        handleConnectionType(frame);
+        break;
+    case StateAwaitingPassword:
+        handlePasswordAnswer(frame);
+        break;
+    case StateAwaitingAlgorithmAnswer:
+        handleAlgorithmAnswer(frame);
+        break;
+    case StateAwaitingClientProof:
+        handleClientProof(frame);
+        break;
+    case StateAwaitingProofConfirmation:
+        if (frame == NACK) {
+            closeSession();
+            break;
+        }
+        authenticate();
+        // A client may go straight on with its first command instead of confirming.
+        if (frame != ACK)
+            handleAuthenticated(frame);
+        break;
+    case StateAuthenticated:
+        handleAuthenticated(frame);
+        break;
+    case StateClosed:
+        break;
+    }
+}
+
+void SimulatorSession::handleConnectionType(const QString& frame)
+{
+    if (frame == COMMAND_SESSION)
+        m_type = GatewaySimulator::SessionCommand;
+    else if (frame == EVENT_SESSION)
+        m_type = GatewaySimulator::SessionEvent;
+
+    const GatewaySimulator::Faults faults = m_gateway->m_faults;
+    if (faults.testFlag(GatewaySimulator::FaultCloseDuringHandshake)) {
+        closeSession();
+        return;
+    }
+    if (m_type == GatewaySimulator::SessionUnknown
+        || faults.testFlag(GatewaySimulator::FaultRefuseConnectionType)) {
+        send(NACK);
+        closeSession();
+        return;
+    }
+
+    switch (m_gateway->m_authMode) {
+    case GatewaySimulator::AuthNone:
+        send(ACK);
+        authenticate();
+        break;
+    case GatewaySimulator::AuthPassword:
+        m_nonce = QString::number(QRandomGenerator::system()->bounded(100000000u, 999999999u));
+        m_state = StateAwaitingPassword;
+        send(QStringLiteral("*#%1##").arg(m_nonce));
+        break;
+    case GatewaySimulator::AuthHmacSha1:
+    case GatewaySimulator::AuthHmacSha256:
+        m_sha256 = m_gateway->m_authMode == GatewaySimulator::AuthHmacSha256;
+        m_state = StateAwaitingAlgorithmAnswer;
+        send(m_sha256 ? QStringLiteral("*98*2##") : QStringLiteral("*98*1##"));
+        break;
+    }
+}
+
+void SimulatorSession::handlePasswordAnswer(const QString& frame)
+{
+    const QString expected
+        = QStringLiteral("*#%1##").arg(Encrypter::Encrypt(m_nonce, m_gateway->m_password));
+    if (frame != expected || m_gateway->m_faults.testFlag(GatewaySimulator::FaultRejectPassword)) {
+        send(NACK);
+        closeSession();
+        return;
+    }
+    send(ACK);
+    authenticate();
+}
+
+void SimulatorSession::handleAlgorithmAnswer(const QString& frame)
+{
+    if (frame != ACK) {
+        if (frame != NACK)
+            send(NACK);
+        closeSession();
+        return;
+    }
+    const int size = m_sha256 ? 32 : 20;
+    QByteArray random(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        random[i] = char(QRandomGenerator::system()->bounded(256));
+    m_gatewayRandom = QString::fromLatin1(random.toHex());
+    m_state = StateAwaitingClientProof;
+    send(QStringLiteral("*#%1##").arg(HexStringConverter::HexToIntString(random)));
+}
+
+void SimulatorSession::handleClientProof(const QString& frame)
+{
+    const int hexLength = m_sha256 ? 64 : 40;
+    HandshakeHash hash(m_sha256);
+    hash.setKey(m_gateway->m_password);
+    bool accepted = false;
+    if (frame.startsWith(QLatin1String("*#")) && frame.endsWith(QLatin1String("##"))) {
+        const QStringList fields = frame.mid(2, frame.size() - 4).split(QLatin1Char('*'));
+        if (fields.size() == 2) {
+            m_clientRandom = HexStringConverter::IntStringToHex(fields.at(0));
+            const QString proof = HexStringConverter::IntStringToHex(fields.at(1));
+            if (m_clientRandom.size() == hexLength && proof.size() == hexLength) {
+                hash.addData(m_gatewayRandom);
+                hash.addData(m_clientRandom);
+                hash.addData(CLIENT_CONSTANT_A);
+                hash.addData(CLIENT_CONSTANT_B);
+                accepted = proof == HexStringConverter::HexToHexString(hash.result());
+            }
+        }
+    }
+    if (!accepted || m_gateway->m_faults.testFlag(GatewaySimulator::FaultRejectPassword)) {
+        send(NACK);
+        closeSession();
+        return;
+    }
+    hash.clearData();
+    hash.addData(m_gatewayRandom);
+    hash.addData(m_clientRandom);
+    m_state = StateAwaitingProofConfirmation;
+    send(QStringLiteral("*#%1##").arg(HexStringConverter::HexToIntString(hash.result())));
+}
+
+void SimulatorSession::handleAuthenticated(const QString& frame)
+{
+    // Keep-alives and stray acknowledges need no answer.
+    if (frame == ACK || frame == NACK)
+        return;
+    if (m_type != GatewaySimulator::SessionCommand) {
+        send(NACK);
+        return;
+    }
+    const SimulatorPlant::Result result = m_gateway->m_plant->handle(frame, m_socket->localAddress());
+    if (!m_gateway->m_faults.testFlag(GatewaySimulator::FaultNeverAcknowledge))
+        answer(result.answers);
+    if (result.report)
+        m_gateway->broadcastEvent(frame.toLatin1(), frame, 1);
+}
+
+void SimulatorSession::authenticate()
+{
+    m_state = StateAuthenticated;
+    m_gateway->notifyAuthenticated(this);
+    if (m_state == StateAuthenticated
+        && m_gateway->m_faults.testFlag(GatewaySimulator::FaultFloodWithoutTerminator)) {
+        static const QByteArray PATTERN("*1*1*21#");
+        m_socket->write(PATTERN.repeated(FLOOD_SIZE / PATTERN.size()));
+        m_gateway->logFrame(GatewaySimulator::Sent, this,
+                            QStringLiteral("%1... (%2 bytes without \"##\")")
+                                .arg(QString::fromLatin1(PATTERN.repeated(4)))
+                                .arg(FLOOD_SIZE));
+    }
+}
+
+void SimulatorSession::send(const QString& frame)
+{
+    m_socket->write(frame.toLatin1());
+    m_gateway->logFrame(GatewaySimulator::Sent, this, frame);
+}
+
+void SimulatorSession::answer(const QStringList& frames)
+{
+    const int delay = m_gateway->m_acknowledgeDelay;
+    if (!m_gateway->m_faults.testFlag(GatewaySimulator::FaultDelayAcknowledge) || delay <= 0) {
+        for (const QString& frame : frames)
+            send(frame);
+        return;
+    }
+    m_delayed.enqueue(DelayedAnswer{m_clock.elapsed() + delay, frames});
+    if (!m_delayTimer.isActive())
+        m_delayTimer.start(delay);
+}
+
+void SimulatorSession::closeSession()
+{
+    if (m_state == StateClosed)
+        return;
+    m_state = StateClosed;
+    m_delayTimer.stop();
+    m_events.clear();
+    // Writes what is already queued (a final "*#*0##") before the connection ends;
+    // onDisconnected() follows, possibly before this returns.
+    m_socket->disconnectFromHost();
+}
+
+void SimulatorSession::pumpEvents()
+{
+    while (m_state != StateClosed && !m_events.isEmpty()
+           && m_socket->bytesToWrite() < EVENT_HIGH_WATER) {
+        PendingEvents& head = m_events.head();
+        const int count = qMin(head.repeat, qMax(1, EVENT_CHUNK / head.bytes.size()));
+        m_socket->write(count == 1 ? head.bytes : head.bytes.repeated(count));
+        head.repeat -= count;
+        if (head.repeat <= 0)
+            m_events.dequeue();
+    }
+}
+
+} // namespace Simulator
+} // namespace Velmar
