@@ -1,15 +1,223 @@
 #include "SendCommand.h"
 
+#include "ConnectionOptions.h"
+
+#include <KelvoDriver/Driver.h>
+#include <KelvoDriver/Listener.h>
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <cstdio>
+#include <limits>
+
+using Velmar::KelvoDriver::Driver;
+using Velmar::KelvoDriver::Error;
+using Velmar::KelvoDriver::KelvoEnums;
+using Velmar::KelvoDriver::Message;
 
 namespace Velmar {
 namespace Cli {
 
+namespace {
+
+const int DEFAULT_TIMEOUT_MS = 30000;
+
+int usageError(const QString& message)
+{
+    std::fprintf(stderr, "kelvonet send: %s (try 'kelvonet send --help')\n",
+                 message.toLocal8Bit().constData());
+    return 2;
+}
+
+int boundedSum(qint64 value)
+{
+    return int(qMin<qint64>(value, std::numeric_limits<int>::max()));
+}
+
+/**
+ * Follows the command connection: prints what the gateway sends, counts the
+ * answers and ends the event loop with the exit code.
+ */
+class SendSession : public KelvoDriver::Listener
+{
+public:
+    SendSession(QEventLoop* loop, int frameCount, int timeoutMs)
+        : m_loop(loop)
+        , m_frameCount(frameCount)
+    {
+        m_answerTimer.setSingleShot(true);
+        m_answerTimer.setInterval(timeoutMs);
+        QObject::connect(&m_answerTimer, &QTimer::timeout, [this] {
+            finishWithError(Error(Error::ErrorTimeout).errorMessage());
+        });
+        // Each step is bounded already; this only guards against a step that restarts forever.
+        m_overallTimer.setSingleShot(true);
+        m_overallTimer.setInterval(boundedSum(qint64(timeoutMs) * (frameCount + 2)));
+        QObject::connect(&m_overallTimer, &QTimer::timeout, [this] {
+            finishWithError(Error(Error::ErrorTimeout).errorMessage());
+        });
+    }
+
+    void start()
+    {
+        m_answerTimer.start();
+        m_overallTimer.start();
+    }
+
+    void authenticated(const Driver*, bool monitor) override
+    {
+        if (!monitor)
+            m_answerTimer.start();
+    }
+
+    void disconnected(const Driver*, bool monitor) override
+    {
+        if (monitor || m_finished)
+            return;
+        // An error usually follows in the same call chain; report it rather than this.
+        QTimer::singleShot(0, &m_answerTimer, [this] {
+            finishWithError(Error(Error::ErrorRemoteHostClosed).errorMessage());
+        });
+    }
+
+    void messageReceived(const Driver*, const Message& message, const Message&,
+                         bool monitor) override
+    {
+        if (monitor || m_finished)
+            return;
+        const QByteArray line = message.text.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
+        if (message.messageType != KelvoEnums::MessageAck
+            && message.messageType != KelvoEnums::MessageNack)
+            return;
+        if (message.messageType == KelvoEnums::MessageNack)
+            m_refused = true;
+        if (++m_answered >= m_frameCount)
+            finish(m_refused ? 3 : 0);
+        else
+            m_answerTimer.start();
+    }
+
+    void communicationError(const Driver*, bool monitor, const Error& error) override
+    {
+        if (!monitor)
+            finishWithError(error.errorMessage());
+    }
+
+    void connectionError(const Driver*, bool monitor, const Error& error) override
+    {
+        if (!monitor)
+            finishWithError(error.errorMessage());
+    }
+
+private:
+    void finishWithError(const QString& message)
+    {
+        if (m_finished)
+            return;
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+        finish(2);
+    }
+
+    void finish(int code)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_answerTimer.stop();
+        m_overallTimer.stop();
+        m_loop->exit(code);
+    }
+
+    QEventLoop* m_loop;
+    QTimer m_answerTimer;
+    QTimer m_overallTimer;
+    int m_frameCount;
+    int m_answered = 0;
+    bool m_refused = false;
+    bool m_finished = false;
+};
+
+} // namespace
+
 int SendCommand::run(const QStringList& arguments)
 {
-    Q_UNUSED(arguments)
-    std::fprintf(stderr, "kelvonet: this subcommand is not available yet\n");
-    return 2;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Sends frames in order on the command connection of a gateway and prints every frame\n"
+        "the gateway sends back, one per line.\n"
+        "Exit status: 0 when every frame was acknowledged, 3 when any was refused (*#*0##),\n"
+        "2 on a usage, connection, authentication or time-out error."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    ConnectionOptions connection;
+    connection.addTo(parser);
+    const QCommandLineOption priorityOption(
+        QStringLiteral("priority"), QStringLiteral("Queue of the frames: 0 high (default), 1, 2."),
+        QStringLiteral("0|1|2"), QStringLiteral("0"));
+    const QCommandLineOption timeoutOption(
+        QStringLiteral("timeout-ms"),
+        QStringLiteral("Longest wait for each answer, in milliseconds (default 30000)."),
+        QStringLiteral("N"), QString::number(DEFAULT_TIMEOUT_MS));
+    parser.addOption(priorityOption);
+    parser.addOption(timeoutOption);
+    parser.addPositionalArgument(QStringLiteral("FRAME"), QStringLiteral("Frames to send."),
+                                 QStringLiteral("FRAME..."));
+
+    QStringList args = arguments.mid(2);
+    args.prepend(arguments.value(0) + QLatin1String(" send"));
+    if (!parser.parse(args))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    QString error;
+    if (!connection.read(parser, &error))
+        return usageError(error);
+
+    const QString priorityText = parser.value(priorityOption);
+    bool ok = false;
+    const int priority = priorityText.toInt(&ok, 10);
+    if (!ok || priority < Message::PriorityHigh || priority > Message::PriorityLow)
+        return usageError(QStringLiteral("invalid priority '%1'").arg(priorityText));
+
+    int timeoutMs = DEFAULT_TIMEOUT_MS;
+    if (!ConnectionOptions::parsePositive(QStringLiteral("timeout-ms"),
+                                          parser.value(timeoutOption), &timeoutMs, &error))
+        return usageError(error);
+
+    QList<Message> frames;
+    const QStringList texts = parser.positionalArguments();
+    for (const QString& text : texts) {
+        const Message frame(text, Message::Priority(priority));
+        // The queue drops anything shorter: such a frame would never be answered.
+        if (frame.text.size() < 4)
+            return usageError(QStringLiteral("invalid frame '%1'").arg(text));
+        frames.append(frame);
+    }
+    if (frames.isEmpty())
+        return usageError(QStringLiteral("no frame to send"));
+
+    QEventLoop loop;
+    SendSession session(&loop, frames.size(), timeoutMs);
+    Driver driver;
+    // The session's own timer decides; the connection must neither act first nor reconnect.
+    driver.setResponseTimeout(boundedSum(qint64(timeoutMs) + 1000));
+    driver.registerListener(&session);
+    driver.setActionConnection(connection.host(), connection.port(), connection.hmac(),
+                               connection.password(), KelvoEnums::ConnectionTypeAction);
+    driver.openActionConnection(false, false);
+    for (const Message& frame : qAsConst(frames))
+        driver.sendMessage(frame);
+    session.start();
+    const int code = loop.exec();
+    driver.unregisterListener(&session);
+    return code;
 }
 
 } // namespace Cli

@@ -1,0 +1,101 @@
+#include "ConnectionOptions.h"
+
+#include <QCommandLineParser>
+
+namespace Velmar {
+namespace Cli {
+
+const char* const ConnectionOptions::DEFAULT_HOST = "127.0.0.1";
+
+ConnectionOptions::ConnectionOptions()
+    : m_hostOption(QStringLiteral("host"),
+                   QStringLiteral("Gateway address, with an optional port (default 127.0.0.1:20000)."),
+                   QStringLiteral("HOST[:PORT]"))
+    , m_passwordOption(QStringLiteral("password"),
+                       QStringLiteral("Gateway password (digits, or any text with --hmac)."),
+                       QStringLiteral("PW"))
+    , m_hmacOption(QStringLiteral("hmac"),
+                   QStringLiteral("Authenticate with the HMAC method instead of the numeric one."))
+    , m_host(QLatin1String(DEFAULT_HOST))
+{
+}
+
+void ConnectionOptions::addTo(QCommandLineParser& parser) const
+{
+    parser.addOption(m_hostOption);
+    parser.addOption(m_passwordOption);
+    parser.addOption(m_hmacOption);
+}
+
+bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMessage)
+{
+    if (parser.isSet(m_hostOption)
+        && !parseHost(parser.value(m_hostOption), &m_host, &m_port, errorMessage))
+        return false;
+    m_password = parser.value(m_passwordOption);
+    m_hmac = parser.isSet(m_hmacOption);
+    return true;
+}
+
+bool ConnectionOptions::parseHost(const QString& text, QString* host, quint16* port,
+                                  QString* errorMessage)
+{
+    QString name = text.trimmed();
+    QString portText;
+    bool hasPort = false;
+    if (name.startsWith(QLatin1Char('['))) {
+        const int close = name.indexOf(QLatin1Char(']'));
+        if (close < 0) {
+            *errorMessage = QStringLiteral("invalid host '%1'").arg(text);
+            return false;
+        }
+        const QString rest = name.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':'))) {
+                *errorMessage = QStringLiteral("invalid host '%1'").arg(text);
+                return false;
+            }
+            portText = rest.mid(1);
+            hasPort = true;
+        }
+        name = name.mid(1, close - 1);
+    } else if (name.count(QLatin1Char(':')) == 1) {
+        const int colon = name.indexOf(QLatin1Char(':'));
+        portText = name.mid(colon + 1);
+        hasPort = true;
+        name.truncate(colon);
+    }
+    if (name.isEmpty()) {
+        *errorMessage = QStringLiteral("invalid host '%1'").arg(text);
+        return false;
+    }
+    quint16 value = DEFAULT_PORT;
+    if (hasPort) {
+        bool ok = false;
+        const uint number = portText.toUInt(&ok, 10);
+        if (!ok || number < 1 || number > 65535) {
+            *errorMessage = QStringLiteral("invalid port '%1'").arg(portText);
+            return false;
+        }
+        value = quint16(number);
+    }
+    *host = name;
+    *port = value;
+    return true;
+}
+
+bool ConnectionOptions::parsePositive(const QString& name, const QString& text, int* value,
+                                      QString* errorMessage)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    if (!ok || number < 1) {
+        *errorMessage = QStringLiteral("invalid value '%1' for --%2").arg(text, name);
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+} // namespace Cli
+} // namespace Velmar

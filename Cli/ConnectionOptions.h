@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QString>
+
+QT_BEGIN_NAMESPACE
+class QCommandLineParser;
+QT_END_NAMESPACE
+
+namespace Velmar {
+namespace Cli {
+
+/**
+ * The gateway options that `send` and `monitor` share: --host HOST[:PORT],
+ * --password PW and --hmac. A host may be written as a name, an IPv4 address
+ * or a bracketed IPv6 address ("[::1]:20000").
+ */
+class ConnectionOptions
+{
+public:
+    static const quint16 DEFAULT_PORT = 20000;
+    static const char* const DEFAULT_HOST;
+
+    ConnectionOptions();
+
+    /** Adds the three options to @p parser. */
+    void addTo(QCommandLineParser& parser) const;
+    /** Reads the options after a successful parse; false with a one-line message on a bad value. */
+    bool read(const QCommandLineParser& parser, QString* errorMessage);
+
+    QString host() const { return m_host; }
+    quint16 port() const { return m_port; }
+    QString password() const { return m_password; }
+    bool hmac() const { return m_hmac; }
+
+    /**
+     * Splits "HOST[:PORT]"; the port must be a number from 1 to 65535. Returns
+     * false with a message for an empty host or a bad port.
+     */
+    static bool parseHost(const QString& text, QString* host, quint16* port,
+                          QString* errorMessage);
+    /** Reads a positive decimal integer option value; false with a message otherwise. */
+    static bool parsePositive(const QString& name, const QString& text, int* value,
+                              QString* errorMessage);
+
+private:
+    QCommandLineOption m_hostOption;
+    QCommandLineOption m_passwordOption;
+    QCommandLineOption m_hmacOption;
+    QString m_host;
+    quint16 m_port = DEFAULT_PORT;
+    QString m_password;
+    bool m_hmac = false;
+};
+
+} // namespace Cli
+} // namespace Velmar
