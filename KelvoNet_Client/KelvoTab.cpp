@@ -1,1 +1,823 @@
 #include "KelvoTab.h"
+
+#include "HostValidator.h"
+#include "TesterSettings.h"
+
+#include <KelvoDriver/Driver.h>
+#include <KelvoDriver/KelvoEnums.h>
+#include <KelvoDriver/Message.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalMapper>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace Velmar {
+namespace Tester {
+
+using KelvoDriver::Driver;
+using KelvoDriver::Error;
+using KelvoDriver::KelvoEnums;
+using KelvoDriver::Message;
+
+const QString KelvoTab::RED_STYLE = QStringLiteral("* { background-color: rgb(255,0,0) }");
+const QString KelvoTab::GREEN_STYLE = QStringLiteral("* { background-color: rgb(0,255,0) }");
+const QString KelvoTab::INVALID_STYLE = QStringLiteral("* { background-color: rgb(255,165,0) }");
+
+static const int DEFAULT_PORT = 20000;
+static const double LOOP_PERIODS[] = {0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 1, 2, 3, 4, 5, 10};
+static const int LOOP_PERIOD_COUNT = int(sizeof(LOOP_PERIODS) / sizeof(LOOP_PERIODS[0]));
+static const int PRIORITY_COUNT = 3;
+
+enum LogColumn { ColumnDateTime, ColumnType, ColumnPriority, ColumnMessage, ColumnCount };
+
+KelvoTab::KelvoTab(QWidget* parent)
+    : QWidget(parent)
+{
+    for (int i = 0; i < LINE_COUNT; ++i) {
+        m_lines[i].timer = new QTimer(this);
+        m_lines[i].timer->setObjectName(QStringLiteral("timer%1").arg(i + 1));
+    }
+    m_driver = new Driver(this);
+    m_driver->registerListener(this);
+    m_editMapper = new QSignalMapper(this);
+    m_sendMapper = new QSignalMapper(this);
+
+    auto* mainLayout = new QVBoxLayout(this);
+    mainLayout->addWidget(createConnectionRow());
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(createStatusGrid(), 0, Qt::AlignTop);
+    auto* lines = new QVBoxLayout;
+    for (int i = 0; i < LINE_COUNT; ++i)
+        lines->addWidget(createSendLine(i));
+    middle->addLayout(lines, 1);
+    mainLayout->addLayout(middle);
+
+    auto* clearRow = new QHBoxLayout;
+    clearRow->addStretch(1);
+    m_clearButton = new QPushButton(this);
+    m_clearButton->setObjectName(QStringLiteral("clearButton"));
+    clearRow->addWidget(m_clearButton);
+    mainLayout->addLayout(clearRow);
+
+    m_logView = new QTreeView(this);
+    m_logView->setObjectName(QStringLiteral("logView"));
+    m_logView->setRootIsDecorated(false);
+    m_logView->setAlternatingRowColors(true);
+    m_logView->setUniformRowHeights(true);
+    m_logView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mainLayout->addWidget(m_logView, 1);
+
+    connect(m_eventButton, SIGNAL(clicked()), this, SLOT(onOpenMonitorClicked()));
+    m_closeSendButton->setEnabled(false);
+    connect(m_closeSendButton, SIGNAL(clicked()), this, SLOT(onCloseActionSockedClicked()));
+    connect(m_lines[0].loopCheck, SIGNAL(stateChanged(int)),
+            this, SLOT(onLoopCheck1StateChanged(int)));
+    connect(m_lines[1].loopCheck, SIGNAL(stateChanged(int)),
+            this, SLOT(onLoopCheck2StateChanged(int)));
+    connect(m_lines[2].loopCheck, SIGNAL(stateChanged(int)),
+            this, SLOT(onLoopCheck3StateChanged(int)));
+
+    for (QComboBox* box : historyBoxes())
+        setUpHistoryBox(box);
+
+    m_logModel = new QStandardItemModel(0, ColumnCount, this);
+    m_logView->setModel(m_logModel);
+    m_logView->header()->resizeSection(ColumnDateTime, 170);
+    m_logView->header()->resizeSection(ColumnType, 90);
+    m_logView->header()->resizeSection(ColumnPriority, 70);
+    connect(m_clearButton, SIGNAL(clicked()), this, SLOT(onClearLogList()));
+
+    for (int i = 0; i < LINE_COUNT; ++i) {
+        connect(m_lines[i].sendButton, SIGNAL(clicked()), m_sendMapper, SLOT(map()));
+        m_sendMapper->setMapping(m_lines[i].sendButton, i + 1);
+    }
+
+    retranslate();
+    loadFromSettings();
+
+    connect(m_editMapper, SIGNAL(mapped(QWidget*)), this, SLOT(onEditingFinished(QWidget*)));
+    connect(m_sendMapper, SIGNAL(mapped(int)), this, SLOT(onSend(int)));
+    connect(TesterSettings::instance(), SIGNAL(cleared()), this, SLOT(onSettingsCleared()));
+    connect(m_lines[0].timer, SIGNAL(timeout()), this, SLOT(onTimer1Tick()));
+    connect(m_lines[1].timer, SIGNAL(timeout()), this, SLOT(onTimer2Tick()));
+    connect(m_lines[2].timer, SIGNAL(timeout()), this, SLOT(onTimer3Tick()));
+}
+
+KelvoTab::~KelvoTab()
+{
+    for (const SendLine& line : m_lines)
+        line.timer->stop();
+    // The driver may report its connections closing while it is torn down; this
+    // object must no longer hear about it.
+    m_driver->unregisterListener(this);
+    delete m_driver;
+    m_driver = nullptr;
+}
+
+QWidget* KelvoTab::createConnectionRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_hostLabel = new QLabel(row);
+    m_hostBox = new QComboBox(row);
+    m_hostBox->setObjectName(QStringLiteral("hostBox"));
+    m_hostBox->setEditable(true);
+    m_hostBox->setMinimumWidth(150);
+    m_hostBox->setValidator(new HostValidator(m_hostBox));
+
+    m_passwordLabel = new QLabel(row);
+    m_passwordBox = new QComboBox(row);
+    m_passwordBox->setObjectName(QStringLiteral("passwordBox"));
+    m_passwordBox->setEditable(true);
+    m_passwordBox->setMinimumWidth(240);
+
+    m_hmacCheck = new QCheckBox(QStringLiteral("HMAC"), row);
+    m_hmacCheck->setObjectName(QStringLiteral("hmacCheck"));
+
+    layout->addWidget(m_hostLabel);
+    layout->addWidget(m_hostBox);
+    layout->addWidget(m_passwordLabel);
+    layout->addWidget(m_passwordBox);
+    layout->addWidget(m_hmacCheck);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* KelvoTab::createStatusGrid()
+{
+    auto* grid = new QWidget(this);
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto makeLabel = [grid](const QString& name) {
+        auto* label = new QLabel(grid);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedHeight(30);
+        label->setMinimumWidth(200);
+        label->setStyleSheet(GREEN_STYLE);
+        return label;
+    };
+    auto makeButton = [grid](const QString& name) {
+        auto* button = new QPushButton(grid);
+        button->setObjectName(name);
+        button->setFixedSize(160, 30);
+        return button;
+    };
+
+    m_eventButton = makeButton(QStringLiteral("eventButton"));
+    m_eventButton->setStyleSheet(GREEN_STYLE);
+    m_eventLabel = makeLabel(QStringLiteral("eventLabel"));
+    m_closeSendButton = makeButton(QStringLiteral("closeSendButton"));
+    m_commandLabel = makeLabel(QStringLiteral("commandLabel"));
+
+    layout->addWidget(m_eventButton, 0, 0);
+    layout->addWidget(m_eventLabel, 0, 1);
+    layout->addWidget(m_closeSendButton, 1, 0);
+    layout->addWidget(m_commandLabel, 1, 1);
+    return grid;
+}
+
+QWidget* KelvoTab::createSendLine(int index)
+{
+    SendLine& line = m_lines[index];
+    const QString n = QString::number(index + 1);
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    line.frameLabel = new QLabel(row);
+    line.frameBox = new QComboBox(row);
+    line.frameBox->setObjectName(QStringLiteral("frameBox") + n);
+    line.frameBox->setEditable(true);
+    line.frameBox->setMinimumWidth(200);
+    line.frameBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    line.sendButton = new QPushButton(row);
+    line.sendButton->setObjectName(QStringLiteral("sendButton") + n);
+    line.loopCheck = new QCheckBox(row);
+    line.loopCheck->setObjectName(QStringLiteral("loopCheck") + n);
+    line.periodBox = new QComboBox(row);
+    line.periodBox->setObjectName(QStringLiteral("periodBox") + n);
+    line.periodBox->setMaxVisibleItems(LOOP_PERIOD_COUNT);
+    line.priorityLabel = new QLabel(row);
+    line.priorityBox = new QComboBox(row);
+    line.priorityBox->setObjectName(QStringLiteral("priorityBox") + n);
+    line.priorityBox->setMinimumWidth(70);
+
+    layout->addWidget(line.frameLabel);
+    layout->addWidget(line.frameBox, 1);
+    layout->addWidget(line.sendButton);
+    layout->addWidget(line.loopCheck);
+    layout->addWidget(line.periodBox);
+    layout->addWidget(line.priorityLabel);
+    layout->addWidget(line.priorityBox);
+    return row;
+}
+
+void KelvoTab::setUpHistoryBox(QComboBox* box)
+{
+    box->setModel(new QStringListModel(box));
+    // onEditingFinished keeps the history; the box must not add entries of its own.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    connect(box->lineEdit(), SIGNAL(editingFinished()), m_editMapper, SLOT(map()));
+    m_editMapper->setMapping(box->lineEdit(), box);
+}
+
+QList<QComboBox*> KelvoTab::historyBoxes() const
+{
+    QList<QComboBox*> boxes{m_hostBox, m_passwordBox};
+    for (const SendLine& line : m_lines)
+        boxes.append(line.frameBox);
+    return boxes;
+}
+
+KelvoDriver::Driver* KelvoTab::driver() const
+{
+    return m_driver;
+}
+
+QString KelvoTab::hostOf(const QString& text)
+{
+    const int colon = text.indexOf(QLatin1Char(':'));
+    return colon < 0 ? text : text.left(colon);
+}
+
+int KelvoTab::portOf(const QString& text)
+{
+    const int colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return DEFAULT_PORT;
+    bool ok = false;
+    const int port = text.mid(colon + 1).toInt(&ok, 10);
+    return ok ? port : DEFAULT_PORT;
+}
+
+bool KelvoTab::isValidPort(int port)
+{
+    return port > 0 && port <= 65535;
+}
+
+QString KelvoTab::connectionTypeText(int type)
+{
+    switch (type) {
+    case KelvoEnums::ConnectionTypeAction:
+        return QStringLiteral("Command");
+    case KelvoEnums::ConnectionTypeMonitor:
+        return QStringLiteral("Event");
+    case KelvoEnums::ConnectionTypeNotify:
+        return QStringLiteral("NTY");
+    case KelvoEnums::ConnectionTypeScenario:
+        return QStringLiteral("SS");
+    default:
+        return QString();
+    }
+}
+
+void KelvoTab::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void KelvoTab::retranslate()
+{
+    paintEventTexts();
+    m_closeSendButton->setText(tr("Close Send"));
+    m_hostLabel->setText(tr("Remote Host"));
+    m_passwordLabel->setText(tr("Remote Password"));
+    for (SendLine& line : m_lines) {
+        line.priorityLabel->setText(tr("Priority"));
+        line.frameLabel->setText(tr("Frame"));
+        line.sendButton->setText(tr("Send"));
+        line.loopCheck->setText(tr("Loop"));
+    }
+    paintCommandText();
+    m_clearButton->setText(tr("Clear"));
+    m_logModel->setHorizontalHeaderLabels(
+        {tr("Date Time"), tr("Type"), tr("Priority"), tr("Open Message")});
+
+    for (SendLine& line : m_lines) {
+        const int priority = line.priorityBox->currentIndex();
+        line.priorityBox->clear();
+        for (int i = 0; i < PRIORITY_COUNT; ++i)
+            line.priorityBox->addItem(tr("Queue %1").arg(i));
+        if (priority >= 0)
+            line.priorityBox->setCurrentIndex(priority);
+
+        const int period = line.periodBox->currentIndex();
+        line.periodBox->clear();
+        for (double seconds : LOOP_PERIODS)
+            line.periodBox->addItem(QString::number(seconds) + tr(" sec"), seconds);
+        if (period >= 0)
+            line.periodBox->setCurrentIndex(period);
+    }
+}
+
+void KelvoTab::fillList(QComboBox* box, const QStringList& list, int current)
+{
+    static_cast<QStringListModel*>(box->model())->setStringList(list);
+    box->setCurrentIndex(current >= 0 && current < list.size() ? current : 0);
+}
+
+QStringList KelvoTab::listOf(const QComboBox* box)
+{
+    return static_cast<const QStringListModel*>(box->model())->stringList();
+}
+
+static void selectIndex(QComboBox* box, int index)
+{
+    // A damaged settings file must not leave a send line without a period or priority.
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
+void KelvoTab::loadFromSettings()
+{
+    const TesterSettings* settings = TesterSettings::instance();
+    fillList(m_hostBox, settings->hosts, settings->currentHost);
+    fillList(m_passwordBox, settings->passwords, settings->currentPassword);
+    selectIndex(m_lines[0].priorityBox, settings->currentPriority1);
+    selectIndex(m_lines[1].priorityBox, settings->currentPriority2);
+    selectIndex(m_lines[2].priorityBox, settings->currentPriority3);
+    fillList(m_lines[0].frameBox, settings->commands1, settings->currentCommand1);
+    fillList(m_lines[1].frameBox, settings->commands2, settings->currentCommand2);
+    fillList(m_lines[2].frameBox, settings->commands3, settings->currentCommand3);
+    m_hmacCheck->setChecked(settings->hmac);
+    m_lines[0].loopCheck->setChecked(settings->looped1);
+    m_lines[1].loopCheck->setChecked(settings->looped2);
+    m_lines[2].loopCheck->setChecked(settings->looped3);
+    selectIndex(m_lines[0].periodBox, settings->loopTime1);
+    selectIndex(m_lines[1].periodBox, settings->loopTime2);
+    selectIndex(m_lines[2].periodBox, settings->loopTime3);
+}
+
+void KelvoTab::saveToSettings()
+{
+    for (QComboBox* box : historyBoxes()) {
+        if (box->hasFocus() || box->lineEdit()->hasFocus())
+            onEditingFinished(box);
+    }
+
+    TesterSettings* settings = TesterSettings::instance();
+    settings->currentHost = m_hostBox->currentIndex();
+    settings->hosts = listOf(m_hostBox);
+    settings->currentPassword = m_passwordBox->currentIndex();
+    settings->passwords = listOf(m_passwordBox);
+    settings->currentPriority1 = m_lines[0].priorityBox->currentIndex();
+    settings->currentPriority2 = m_lines[1].priorityBox->currentIndex();
+    settings->currentPriority3 = m_lines[2].priorityBox->currentIndex();
+    settings->currentCommand1 = m_lines[0].frameBox->currentIndex();
+    settings->commands1 = listOf(m_lines[0].frameBox);
+    settings->currentCommand2 = m_lines[1].frameBox->currentIndex();
+    settings->commands2 = listOf(m_lines[1].frameBox);
+    settings->currentCommand3 = m_lines[2].frameBox->currentIndex();
+    settings->commands3 = listOf(m_lines[2].frameBox);
+    settings->hmac = m_hmacCheck->isChecked();
+    settings->looped1 = m_lines[0].loopCheck->isChecked();
+    settings->looped2 = m_lines[1].loopCheck->isChecked();
+    settings->looped3 = m_lines[2].loopCheck->isChecked();
+    settings->loopTime1 = m_lines[0].periodBox->currentIndex();
+    settings->loopTime2 = m_lines[1].periodBox->currentIndex();
+    settings->loopTime3 = m_lines[2].periodBox->currentIndex();
+    settings->save();
+}
+
+void KelvoTab::onEditingFinished(QWidget* widget)
+{
+    auto* box = qobject_cast<QComboBox*>(widget);
+    if (!box)
+        return;
+    auto* model = qobject_cast<QStringListModel*>(box->model());
+    if (!model)
+        return;
+    const QString text = box->currentText();
+    if (text.trimmed().isEmpty())
+        return;
+    int row = model->stringList().indexOf(text);
+    if (row < 0) {
+        row = model->rowCount();
+        model->insertRows(row, 1);
+        model->setData(model->index(row), text);
+    }
+    // What was typed last is what the next start shows.
+    if (box->currentIndex() != row)
+        box->setCurrentIndex(row);
+}
+
+bool KelvoTab::checkPort(const QString& hostText, bool monitor)
+{
+    const int port = portOf(hostText);
+    if (isValidPort(port))
+        return true;
+    if (monitor)
+        setEventState(Shown::InvalidPort, Error(), port);
+    else
+        setCommandState(Shown::InvalidPort, Error(), port);
+    return false;
+}
+
+void KelvoTab::onSend(int line)
+{
+    if (line < 1 || line > LINE_COUNT)
+        return;
+    if (!checkPort(m_hostBox->currentText(), false))
+        return;
+    setLineEnabled(line, false);
+    setConnectionInputsEnabled(false);
+    SendLine& sendLine = m_lines[line - 1];
+    if (!sendLine.loopCheck->isChecked()) {
+        this->sendLine(line);
+        return;
+    }
+    const double seconds = sendLine.periodBox->currentData().toDouble();
+    // The first frame goes out on the first tick, not at once.
+    sendLine.timer->start(qMax(1, qRound(seconds * 1000)));
+}
+
+void KelvoTab::sendLine(int line)
+{
+    const SendLine& sendLine = m_lines[line - 1];
+    const QString frame = sendLine.frameBox->currentText();
+    const int priorityIndex = sendLine.priorityBox->currentIndex();
+
+    if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
+        const QString hostText = m_hostBox->currentText();
+        if (!checkPort(hostText, false)) {
+            sendLine.timer->stop();
+            setLineEnabled(line, true);
+            return;
+        }
+        setCommandState(Shown::Connecting);
+        m_driver->setActionConnection(hostOf(hostText), quint16(portOf(hostText)),
+                                      m_hmacCheck->isChecked(), m_passwordBox->currentText(),
+                                      KelvoEnums::ConnectionTypeAction);
+    }
+
+    Message::Priority priority = Message::PriorityLow;
+    if (priorityIndex == 0)
+        priority = Message::PriorityHigh;
+    else if (priorityIndex == 1)
+        priority = Message::PriorityMedium;
+    m_driver->sendMessage(Message(frame, priority));
+}
+
+void KelvoTab::onTimer1Tick()
+{
+    sendLine(1);
+}
+
+void KelvoTab::onTimer2Tick()
+{
+    sendLine(2);
+}
+
+void KelvoTab::onTimer3Tick()
+{
+    sendLine(3);
+}
+
+void KelvoTab::onOpenMonitorClicked()
+{
+    const bool open = m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed;
+    const QString hostText = m_hostBox->currentText();
+    if (open && !checkPort(hostText, true))
+        return;
+
+    m_eventButton->setEnabled(false);
+    setConnectionInputsEnabled(false);
+    if (!open) {
+        setEventState(Shown::Closing);
+        m_driver->closeMonitorConnection();
+        // A link that never connected reports no disconnection: show the close here.
+        if (m_eventState.shown == Shown::Closing && !m_driver->isMonitorConnected()
+            && m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed) {
+            showMonitorState(false, false, Error());
+        }
+        return;
+    }
+
+    setEventState(Shown::Connecting);
+    m_driver->setMonitorConnection(hostOf(hostText), quint16(portOf(hostText)),
+                                   m_hmacCheck->isChecked(), m_passwordBox->currentText());
+    m_driver->openMonitorConnection(
+        false, Driver::defaultReconnectsOnResponseTimeout(KelvoEnums::ConnectionTypeMonitor));
+}
+
+void KelvoTab::onCloseActionSockedClicked()
+{
+    for (int line = 1; line <= LINE_COUNT; ++line) {
+        if (m_lines[line - 1].timer->isActive()) {
+            m_lines[line - 1].timer->stop();
+            setLineEnabled(line, true);
+        }
+    }
+    m_driver->closeActionConnection();
+    if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
+        m_closeSendButton->setEnabled(false);
+        // A connection still being set up reports no disconnection when it is dropped.
+        if (m_commandState.shown == Shown::Connecting)
+            setCommandState(Shown::Disconnected);
+    }
+    if (m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed)
+        setConnectionInputsEnabled(true);
+}
+
+void KelvoTab::onLoopCheck1StateChanged(int state)
+{
+    if (state == Qt::Unchecked)
+        stopLoop(1);
+}
+
+void KelvoTab::onLoopCheck2StateChanged(int state)
+{
+    if (state == Qt::Unchecked)
+        stopLoop(2);
+}
+
+void KelvoTab::onLoopCheck3StateChanged(int state)
+{
+    if (state == Qt::Unchecked)
+        stopLoop(3);
+}
+
+void KelvoTab::stopLoop(int line)
+{
+    SendLine& sendLine = m_lines[line - 1];
+    if (sendLine.timer->isActive()) {
+        sendLine.timer->stop();
+        setLineEnabled(line, true);
+    }
+    if (anyTimerRunning())
+        return;
+    m_closeSendButton->setEnabled(false);
+    m_driver->closeActionConnection();
+    if (m_commandState.shown == Shown::Connecting
+        && m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
+        setCommandState(Shown::Disconnected);
+    }
+    if (m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed)
+        setConnectionInputsEnabled(true);
+}
+
+bool KelvoTab::anyTimerRunning() const
+{
+    for (const SendLine& line : m_lines) {
+        if (line.timer->isActive())
+            return true;
+    }
+    return false;
+}
+
+void KelvoTab::setLineEnabled(int line, bool enabled)
+{
+    SendLine& sendLine = m_lines[line - 1];
+    sendLine.sendButton->setEnabled(enabled);
+    sendLine.priorityBox->setEnabled(enabled);
+    sendLine.frameBox->setEnabled(enabled);
+    sendLine.periodBox->setEnabled(enabled);
+}
+
+void KelvoTab::enableIdleLines()
+{
+    for (int line = 1; line <= LINE_COUNT; ++line) {
+        if (!m_lines[line - 1].timer->isActive())
+            setLineEnabled(line, true);
+    }
+}
+
+void KelvoTab::setConnectionInputsEnabled(bool enabled)
+{
+    m_hostBox->setEnabled(enabled);
+    m_passwordBox->setEnabled(enabled);
+    m_hmacCheck->setEnabled(enabled);
+}
+
+void KelvoTab::onSettingsCleared()
+{
+    for (QComboBox* box : historyBoxes())
+        static_cast<QStringListModel*>(box->model())->setStringList(QStringList());
+}
+
+void KelvoTab::onClearLogList()
+{
+    m_logModel->removeRows(0, m_logModel->rowCount());
+}
+
+void KelvoTab::showMonitorState(bool connected, bool authenticated, const Error& error)
+{
+    m_eventButton->setEnabled(true);
+    if (connected) {
+        setEventState(authenticated ? Shown::Connected : Shown::Authenticating);
+        setConnectionInputsEnabled(false);
+        return;
+    }
+    setEventState(Shown::Disconnected, error);
+    if (!m_closeSendButton->isEnabled())
+        setConnectionInputsEnabled(true);
+}
+
+void KelvoTab::showCommandState(bool connected, bool authenticated, const Error& error)
+{
+    if (connected) {
+        m_closeSendButton->setEnabled(true);
+        setCommandState(authenticated ? Shown::Connected : Shown::Authenticating);
+    } else {
+        if (!anyTimerRunning()) {
+            m_closeSendButton->setEnabled(false);
+            if (!m_driver->isMonitorConnected())
+                setConnectionInputsEnabled(true);
+        }
+        setCommandState(Shown::Disconnected, error);
+    }
+    enableIdleLines();
+}
+
+void KelvoTab::setEventState(Shown shown, const Error& error, int port)
+{
+    m_eventState.shown = shown;
+    m_eventState.error = error;
+    m_eventState.port = port;
+    switch (shown) {
+    case Shown::Disconnected:
+        m_eventButton->setStyleSheet(GREEN_STYLE);
+        m_eventLabel->setStyleSheet(GREEN_STYLE);
+        break;
+    case Shown::Connecting:
+    case Shown::Authenticating:
+    case Shown::Connected:
+        m_eventButton->setStyleSheet(RED_STYLE);
+        m_eventLabel->setStyleSheet(RED_STYLE);
+        break;
+    case Shown::InvalidPort:
+        m_eventLabel->setStyleSheet(INVALID_STYLE);
+        break;
+    case Shown::Closing:
+        break;
+    }
+    paintEventTexts();
+}
+
+void KelvoTab::setCommandState(Shown shown, const Error& error, int port)
+{
+    m_commandState.shown = shown;
+    m_commandState.error = error;
+    m_commandState.port = port;
+    switch (shown) {
+    case Shown::Disconnected:
+        m_commandLabel->setStyleSheet(GREEN_STYLE);
+        break;
+    case Shown::InvalidPort:
+        m_commandLabel->setStyleSheet(INVALID_STYLE);
+        break;
+    default:
+        m_commandLabel->setStyleSheet(RED_STYLE);
+        break;
+    }
+    paintCommandText();
+}
+
+void KelvoTab::paintEventTexts()
+{
+    const LabelState& state = m_eventState;
+    switch (state.shown) {
+    case Shown::Disconnected:
+        m_eventButton->setText(tr("Open Event"));
+        m_eventLabel->setText(state.error.errorType() != Error::ErrorNone
+                                  ? tr("Event Disconnected \n%1").arg(state.error.errorMessage())
+                                  : tr("Event Disconnected"));
+        break;
+    case Shown::Connecting:
+        m_eventButton->setText(tr("Connecting..."));
+        m_eventLabel->setText(tr("Connecting..."));
+        break;
+    case Shown::Closing:
+        m_eventButton->setText(tr("Closing..."));
+        m_eventLabel->setText(tr("Closing..."));
+        break;
+    case Shown::Authenticating:
+        m_eventButton->setText(tr("Close Event"));
+        m_eventLabel->setText(tr("Authenticating..."));
+        break;
+    case Shown::Connected:
+        m_eventButton->setText(tr("Close Event"));
+        m_eventLabel->setText(tr("Event Connected"));
+        break;
+    case Shown::InvalidPort:
+        m_eventButton->setText(tr("Open Event"));
+        m_eventLabel->setText(tr("Event Invalid port: %1").arg(state.port));
+        break;
+    }
+}
+
+void KelvoTab::paintCommandText()
+{
+    const LabelState& state = m_commandState;
+    const QString prefix = QStringLiteral("Command ");
+    switch (state.shown) {
+    case Shown::Disconnected:
+        m_commandLabel->setText(
+            prefix
+            + (state.error.errorType() != Error::ErrorNone
+                   ? tr("Disconnected \n%1").arg(state.error.errorMessage())
+                   : tr("Disconnected")));
+        break;
+    case Shown::Connecting:
+        m_commandLabel->setText(tr("Connecting..."));
+        break;
+    case Shown::Closing:
+        m_commandLabel->setText(tr("Closing..."));
+        break;
+    case Shown::Authenticating:
+        m_commandLabel->setText(prefix + tr("Authenticating..."));
+        break;
+    case Shown::Connected:
+        m_commandLabel->setText(prefix + tr("Connected"));
+        break;
+    case Shown::InvalidPort:
+        m_commandLabel->setText(prefix + tr("Invalid port: %1").arg(state.port));
+        break;
+    }
+}
+
+void KelvoTab::appendLogRow(const QString& type, int priority, const QString& text)
+{
+    while (m_logModel->rowCount() > LOG_MAX_ROWS - 1)
+        m_logModel->removeRow(0);
+
+    auto* time = new QStandardItem;
+    time->setData(QDateTime::currentDateTime(), Qt::DisplayRole);
+    auto* kind = new QStandardItem(type);
+    auto* queue = new QStandardItem;
+    queue->setData(priority, Qt::DisplayRole);
+    auto* frame = new QStandardItem(text);
+    m_logModel->appendRow({time, kind, queue, frame});
+    m_logView->scrollToBottom();
+}
+
+void KelvoTab::connected(const Driver*, bool monitor)
+{
+    if (monitor)
+        showMonitorState(true, false, Error());
+    else
+        showCommandState(true, false, Error());
+}
+
+void KelvoTab::authenticated(const Driver*, bool monitor)
+{
+    if (monitor)
+        showMonitorState(true, true, Error());
+    else
+        showCommandState(true, true, Error());
+}
+
+void KelvoTab::disconnected(const Driver*, bool monitor)
+{
+    if (monitor)
+        showMonitorState(false, false, Error());
+    else
+        showCommandState(false, false, Error());
+}
+
+void KelvoTab::messageReceived(const Driver*, const Message& message, const Message& source,
+                               bool monitor)
+{
+    if (monitor) {
+        appendLogRow(tr("Event"), 0, message.text);
+        return;
+    }
+    appendLogRow(connectionTypeText(KelvoEnums::ConnectionTypeAction), int(source.priority),
+                 message.text + QStringLiteral("===") + source.text + QStringLiteral("==="));
+    enableIdleLines();
+}
+
+void KelvoTab::communicationError(const Driver*, bool monitor, const Error& error)
+{
+    if (monitor)
+        showMonitorState(false, false, error);
+    else
+        showCommandState(false, false, error);
+}
+
+void KelvoTab::connectionError(const Driver*, bool monitor, const Error& error)
+{
+    communicationError(nullptr, monitor, error);
+}
+
+} // namespace Tester
+} // namespace Velmar

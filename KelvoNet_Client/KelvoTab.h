@@ -1,1 +1,171 @@
 #pragma once
+
+#include <KelvoDriver/Error.h>
+#include <KelvoDriver/Listener.h>
+
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSignalMapper;
+class QStandardItemModel;
+class QTimer;
+class QTreeView;
+QT_END_NAMESPACE
+
+namespace Velmar {
+namespace KelvoDriver {
+class Driver;
+class Message;
+}
+
+namespace Tester {
+
+/**
+ * The page where a user works with one gateway: an event connection opened and
+ * closed by a button, three send lines that write frames on the command connection
+ * (once or on a repeat timer) and a log of everything the gateway sends back.
+ *
+ * The tab owns its driver and listens to it; every callback becomes colours,
+ * label texts and log rows.
+ */
+class KelvoTab : public QWidget, public KelvoDriver::Listener
+{
+    Q_OBJECT
+
+public:
+    /** The log never holds more rows than this; the oldest go first. */
+    static const int LOG_MAX_ROWS = 501;
+    static const int LINE_COUNT = 3;
+    static const QString RED_STYLE;
+    static const QString GREEN_STYLE;
+    /** Marks input the tab refused to act on (an impossible port). */
+    static const QString INVALID_STYLE;
+
+    explicit KelvoTab(QWidget* parent = nullptr);
+    ~KelvoTab() override;
+
+    /** Copies the histories, selections and ticks into TesterSettings and saves them. */
+    void saveToSettings();
+
+    KelvoDriver::Driver* driver() const;
+
+    /** The part of a "host:port" text before the first ":". */
+    static QString hostOf(const QString& text);
+    /**
+     * The decimal number after the first ":", or 20000 when there is no ":" or the
+     * rest is not a number. The number is returned as written, possibly out of the
+     * TCP range: see isValidPort().
+     */
+    static int portOf(const QString& text);
+    static bool isValidPort(int port);
+    /** "Command", "Event", "NTY" or "SS" for connection types 1 to 4, else empty. */
+    static QString connectionTypeText(int type);
+
+    void connected(const KelvoDriver::Driver* driver, bool monitor) override;
+    void authenticated(const KelvoDriver::Driver* driver, bool monitor) override;
+    void disconnected(const KelvoDriver::Driver* driver, bool monitor) override;
+    void messageReceived(const KelvoDriver::Driver* driver, const KelvoDriver::Message& message,
+                         const KelvoDriver::Message& source, bool monitor) override;
+    void communicationError(const KelvoDriver::Driver* driver, bool monitor,
+                            const KelvoDriver::Error& error) override;
+    void connectionError(const KelvoDriver::Driver* driver, bool monitor,
+                         const KelvoDriver::Error& error) override;
+
+private slots:
+    void onSend(int line);
+    void onEditingFinished(QWidget* widget);
+    void onOpenMonitorClicked();
+    void onCloseActionSockedClicked();
+    void onSettingsCleared();
+    void onClearLogList();
+    void onTimer1Tick();
+    void onTimer2Tick();
+    void onTimer3Tick();
+    void onLoopCheck1StateChanged(int state);
+    void onLoopCheck2StateChanged(int state);
+    void onLoopCheck3StateChanged(int state);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct SendLine
+    {
+        QLabel* frameLabel = nullptr;
+        QComboBox* frameBox = nullptr;
+        QPushButton* sendButton = nullptr;
+        QCheckBox* loopCheck = nullptr;
+        QComboBox* periodBox = nullptr;
+        QLabel* priorityLabel = nullptr;
+        QComboBox* priorityBox = nullptr;
+        QTimer* timer = nullptr;
+    };
+
+    // What a state label shows, so that a language change repaints the same state.
+    enum class Shown { Disconnected, Connecting, Closing, Authenticating, Connected, InvalidPort };
+    struct LabelState
+    {
+        Shown shown = Shown::Disconnected;
+        KelvoDriver::Error error;
+        int port = 0;
+    };
+
+    QWidget* createConnectionRow();
+    QWidget* createStatusGrid();
+    QWidget* createSendLine(int index);
+    void setUpHistoryBox(QComboBox* box);
+    void retranslate();
+    void loadFromSettings();
+
+    void sendLine(int line);
+    void stopLoop(int line);
+    bool anyTimerRunning() const;
+    void setLineEnabled(int line, bool enabled);
+    void enableIdleLines();
+    void setConnectionInputsEnabled(bool enabled);
+    bool checkPort(const QString& hostText, bool monitor);
+
+    void showMonitorState(bool connected, bool authenticated, const KelvoDriver::Error& error);
+    void showCommandState(bool connected, bool authenticated, const KelvoDriver::Error& error);
+    void setEventState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error(),
+                       int port = 0);
+    void setCommandState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error(),
+                         int port = 0);
+    void paintEventTexts();
+    void paintCommandText();
+    void appendLogRow(const QString& type, int priority, const QString& text);
+
+    QList<QComboBox*> historyBoxes() const;
+    static void fillList(QComboBox* box, const QStringList& list, int current);
+    static QStringList listOf(const QComboBox* box);
+
+    KelvoDriver::Driver* m_driver = nullptr;
+    QSignalMapper* m_editMapper = nullptr;
+    QSignalMapper* m_sendMapper = nullptr;
+
+    QLabel* m_hostLabel = nullptr;
+    QComboBox* m_hostBox = nullptr;
+    QLabel* m_passwordLabel = nullptr;
+    QComboBox* m_passwordBox = nullptr;
+    QCheckBox* m_hmacCheck = nullptr;
+
+    QPushButton* m_eventButton = nullptr;
+    QLabel* m_eventLabel = nullptr;
+    QPushButton* m_closeSendButton = nullptr;
+    QLabel* m_commandLabel = nullptr;
+    LabelState m_eventState;
+    LabelState m_commandState;
+
+    SendLine m_lines[LINE_COUNT];
+
+    QPushButton* m_clearButton = nullptr;
+    QTreeView* m_logView = nullptr;
+    QStandardItemModel* m_logModel = nullptr;
+};
+
+} // namespace Tester
+} // namespace Velmar

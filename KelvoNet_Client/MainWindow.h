@@ -1,1 +1,89 @@
 #pragma once
+
+#include "TesterWindow.h"
+
+#include <QMainWindow>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QActionGroup;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QSignalMapper;
+class QTranslator;
+QT_END_NAMESPACE
+
+namespace Velmar {
+namespace Tester {
+
+/**
+ * The tester's main window: a multi-document area of tester windows, with menus to
+ * create, close and arrange them, to clear the saved settings and to switch the
+ * user-interface language among the translation files next to the program.
+ */
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /**
+     * Fills the settings with a local gateway, its password and three example frames
+     * when the settings file does not exist yet, so that a first start needs no typing.
+     * Returns whether it did.
+     */
+    static bool seedFirstStartSettings();
+
+public slots:
+    void updateMenus(QMdiSubWindow* mdiChild = nullptr);
+    void newTester();
+    void clearSettings();
+    void updateWindowMenu();
+    void switchLayoutDirection(const QString& locale);
+    void setActiveSubWindow(QWidget* window);
+    void switchLanguage(QAction* action);
+
+public:
+    Q_INVOKABLE Velmar::Tester::TesterWindow* createMdiChild();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createLanguageMenu();
+    void loadLanguage(const QString& locale);
+    void retranslate();
+    void readSettings();
+    void writeSettings();
+    TesterWindow* activeMdiChild() const;
+
+    QString m_languageName;
+    QTranslator* m_appTranslator = nullptr;
+    QTranslator* m_qtTranslator = nullptr;
+    QMdiArea* m_mdiArea = nullptr;
+    QSignalMapper* m_windowMapper = nullptr;
+
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_languageMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QActionGroup* m_languageActionGroup = nullptr;
+
+    QAction* m_newAct = nullptr;
+    QAction* m_clearSettingsAct = nullptr;
+    QAction* m_exitAct = nullptr;
+    QAction* m_closeAct = nullptr;
+    QAction* m_closeAllAct = nullptr;
+    QAction* m_tileAct = nullptr;
+    QAction* m_cascadeAct = nullptr;
+    QAction* m_nextAct = nullptr;
+    QAction* m_previousAct = nullptr;
+    QAction* m_separatorAct = nullptr;
+};
+
+} // namespace Tester
+} // namespace Velmar

@@ -1,4 +1,54 @@
-int main(int, char**)
+#include "MainWindow.h"
+
+#include <Log/Logger.h>
+#include <Utilities/Globals.h>
+#include <Utilities/InitSettings.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QStringList>
+
+using Velmar::Log::Logger;
+
+static Logger::Mode logModeFromArguments(const QStringList& arguments)
 {
-    return 0;
+    Logger::Mode mode = Logger::Errors;
+    for (const QString& argument : arguments) {
+        const QString lower = argument.toLower();
+        if (lower == Logger::SILENT_ARG)
+            mode = Logger::Silent;
+        else if (lower == Logger::ERRORS_ARG)
+            mode = Logger::Errors;
+        else if (lower == Logger::ERRORS_WARNINGS_ARG)
+            mode = Logger::ErrorsWarnings;
+        else if (lower == Logger::VERBOSE_ARG)
+            mode = Logger::Verbose;
+    }
+    return mode;
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));
+    QCoreApplication::setApplicationName(Velmar::Utilities::Globals::testerAppName());
+    QCoreApplication::setOrganizationDomain(Velmar::Utilities::InitSettings::domainName());
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.93"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/KelvoNet_Client/KelvoNet_Client.png")));
+
+    Logger::initialize(logModeFromArguments(QCoreApplication::arguments()),
+                       QCoreApplication::applicationName());
+
+    const bool firstStart = Velmar::Tester::MainWindow::seedFirstStartSettings();
+    int result = 0;
+    {
+        Velmar::Tester::MainWindow window;
+        window.show();
+        // The example gateway and frames are only useful on a page that is open.
+        if (firstStart)
+            window.newTester();
+        result = app.exec();
+    }
+    Logger::close();
+    return result;
 }

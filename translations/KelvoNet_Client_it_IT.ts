@@ -1,0 +1,388 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>Error</name>
+    <message>
+        <source>Connection was refused!</source>
+        <translation>Connessione rifiutata!</translation>
+    </message>
+    <message>
+        <source>Connection was closed!</source>
+        <translation>Connessione chiusa!</translation>
+    </message>
+    <message>
+        <source>The host was not found!</source>
+        <translation>Host non trovato!</translation>
+    </message>
+    <message>
+        <source>Access error!</source>
+        <translation>Errore di accesso!</translation>
+    </message>
+    <message>
+        <source>Not enough system resources!</source>
+        <translation>Risorse di sistema insufficienti!</translation>
+    </message>
+    <message>
+        <source>The operation timed out!</source>
+        <translation>Tempo scaduto per l&apos;operazione!</translation>
+    </message>
+    <message>
+        <source>The datagram is too large!</source>
+        <translation>Il datagramma è troppo grande!</translation>
+    </message>
+    <message>
+        <source>Network error!</source>
+        <translation>Errore di rete!</translation>
+    </message>
+    <message>
+        <source>The address is in use!</source>
+        <translation>L&apos;indirizzo è già in uso!</translation>
+    </message>
+    <message>
+        <source>The address is not available!</source>
+        <translation>L&apos;indirizzo non è disponibile!</translation>
+    </message>
+    <message>
+        <source>The operation is not supported!</source>
+        <translation>Operazione non supportata!</translation>
+    </message>
+    <message>
+        <source>The proxy requires authentication!</source>
+        <translation>Il proxy richiede l&apos;autenticazione!</translation>
+    </message>
+    <message>
+        <source>Handshake has failed!</source>
+        <translation>Handshake non riuscito!</translation>
+    </message>
+    <message>
+        <source>The previous operation is not finished!</source>
+        <translation>L&apos;operazione precedente non è terminata!</translation>
+    </message>
+    <message>
+        <source>The proxy connection was denied!</source>
+        <translation>Connessione al proxy negata!</translation>
+    </message>
+    <message>
+        <source>The connection to the proxy was closed!</source>
+        <translation>La connessione al proxy è stata chiusa!</translation>
+    </message>
+    <message>
+        <source>The connection to the proxy timed out!</source>
+        <translation>Tempo scaduto per la connessione al proxy!</translation>
+    </message>
+    <message>
+        <source>The proxy was not found!</source>
+        <translation>Proxy non trovato!</translation>
+    </message>
+    <message>
+        <source>Protocol error!</source>
+        <translation>Errore di protocollo!</translation>
+    </message>
+    <message>
+        <source>Unknown error!</source>
+        <translation>Errore sconosciuto!</translation>
+    </message>
+    <message>
+        <source>The connection was refused by the peer (or timed out).</source>
+        <translation>La connessione è stata rifiutata dall&apos;altro capo (o è scaduta).</translation>
+    </message>
+    <message>
+        <source>The remote host closed the connection.</source>
+        <translation>L&apos;host remoto ha chiuso la connessione.</translation>
+    </message>
+    <message>
+        <source>The host address was not found.</source>
+        <translation>L&apos;indirizzo dell&apos;host non è stato trovato.</translation>
+    </message>
+    <message>
+        <source>The operation failed because the application lacked the required privileges.</source>
+        <translation>L&apos;operazione non è riuscita perché l&apos;applicazione non ha i privilegi necessari.</translation>
+    </message>
+    <message>
+        <source>The local system ran out of resources</source>
+        <translation>Il sistema locale ha esaurito le risorse</translation>
+    </message>
+    <message>
+        <source>The operation timed out.</source>
+        <translation>Tempo scaduto per l&apos;operazione.</translation>
+    </message>
+    <message>
+        <source>The datagram was larger than the operating system&apos;s limit.</source>
+        <translation>Il datagramma supera il limite del sistema operativo.</translation>
+    </message>
+    <message>
+        <source>An error occurred with the network.</source>
+        <translation>Si è verificato un errore di rete.</translation>
+    </message>
+    <message>
+        <source>The address specified is already in use and was set to be exclusive.</source>
+        <translation>L&apos;indirizzo indicato è già in uso ed è riservato in modo esclusivo.</translation>
+    </message>
+    <message>
+        <source>The address specified does not belong to the host.</source>
+        <translation>L&apos;indirizzo indicato non appartiene a questo host.</translation>
+    </message>
+    <message>
+        <source>The requested operation is not supported by the local operating system.</source>
+        <translation>L&apos;operazione richiesta non è supportata dal sistema operativo locale.</translation>
+    </message>
+    <message>
+        <source>The communication is using a proxy, and the proxy requires authentication.</source>
+        <translation>La comunicazione passa per un proxy che richiede l&apos;autenticazione.</translation>
+    </message>
+    <message>
+        <source>The handshake failed, so the connection was closed.</source>
+        <translation>L&apos;handshake non è riuscito, quindi la connessione è stata chiusa.</translation>
+    </message>
+    <message>
+        <source>The last operation attempted has not finished yet (still in progress in the background).</source>
+        <translation>L&apos;ultima operazione tentata non è ancora terminata (è ancora in corso in background).</translation>
+    </message>
+    <message>
+        <source>Could not contact the proxy server because the connection to that server was denied.</source>
+        <translation>Impossibile contattare il server proxy perché la connessione a quel server è stata negata.</translation>
+    </message>
+    <message>
+        <source>The connection to the proxy server was closed unexpectedly (before the connection to the final peer was established).</source>
+        <translation>La connessione al server proxy è stata chiusa inaspettatamente (prima che fosse stabilita la connessione con la destinazione finale).</translation>
+    </message>
+    <message>
+        <source>The connection to the proxy server timed out or the proxy server stopped responding in the authentication phase.</source>
+        <translation>La connessione al server proxy è scaduta o il server proxy ha smesso di rispondere durante l&apos;autenticazione.</translation>
+    </message>
+    <message>
+        <source>The proxy address was not found.</source>
+        <translation>L&apos;indirizzo del proxy non è stato trovato.</translation>
+    </message>
+    <message>
+        <source>The connection negotiation with the proxy server because the response from the proxy server could not be understood.</source>
+        <translation>La negoziazione della connessione con il server proxy non è riuscita perché la sua risposta non è comprensibile.</translation>
+    </message>
+    <message>
+        <source>An unidentified error occurred.</source>
+        <translation>Si è verificato un errore non identificato.</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::KelvoTab</name>
+    <message>
+        <source>Close Send</source>
+        <translation>Chiudi invio</translation>
+    </message>
+    <message>
+        <source>Remote Host</source>
+        <translation>Host remoto</translation>
+    </message>
+    <message>
+        <source>Remote Password</source>
+        <translation>Password remota</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorità</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Ciclo</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Pulisci</translation>
+    </message>
+    <message>
+        <source>Date Time</source>
+        <translation>Data e ora</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Open Message</source>
+        <translation>Messaggio</translation>
+    </message>
+    <message>
+        <source>Queue %1</source>
+        <translation>Coda %1</translation>
+    </message>
+    <message>
+        <source> sec</source>
+        <translation> sec</translation>
+    </message>
+    <message>
+        <source>Open Event</source>
+        <translation>Apri eventi</translation>
+    </message>
+    <message>
+        <source>Event Disconnected 
+%1</source>
+        <translation>Eventi: disconnesso 
+%1</translation>
+    </message>
+    <message>
+        <source>Event Disconnected</source>
+        <translation>Eventi: disconnesso</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connessione...</translation>
+    </message>
+    <message>
+        <source>Closing...</source>
+        <translation>Chiusura...</translation>
+    </message>
+    <message>
+        <source>Close Event</source>
+        <translation>Chiudi eventi</translation>
+    </message>
+    <message>
+        <source>Authenticating...</source>
+        <translation>Autenticazione...</translation>
+    </message>
+    <message>
+        <source>Event Connected</source>
+        <translation>Eventi: connesso</translation>
+    </message>
+    <message>
+        <source>Event Invalid port: %1</source>
+        <translation>Eventi: porta non valida: %1</translation>
+    </message>
+    <message>
+        <source>Disconnected 
+%1</source>
+        <translation>disconnesso 
+%1</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>disconnesso</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>connesso</translation>
+    </message>
+    <message>
+        <source>Invalid port: %1</source>
+        <translation>porta non valida: %1</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Evento</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::MainWindow</name>
+    <message>
+        <source>English</source>
+        <translation>Italiano</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nuovo</translation>
+    </message>
+    <message>
+        <source>Create a new tester&apos;s window</source>
+        <translation>Crea una nuova finestra di test</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Settings</source>
+        <translation>&amp;Cancella impostazioni</translation>
+    </message>
+    <message>
+        <source>Clear settings file.</source>
+        <translation>Cancella il file delle impostazioni.</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>Esce dall&apos;applicazione</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ose</source>
+        <translation>C&amp;hiudi</translation>
+    </message>
+    <message>
+        <source>Close the active tester&apos;s window</source>
+        <translation>Chiude la finestra di test attiva</translation>
+    </message>
+    <message>
+        <source>Close &amp;All</source>
+        <translation>Chiudi &amp;tutte</translation>
+    </message>
+    <message>
+        <source>Close all the windows</source>
+        <translation>Chiude tutte le finestre</translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation>&amp;Affianca</translation>
+    </message>
+    <message>
+        <source>Tile the windows</source>
+        <translation>Affianca le finestre</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Cascata</translation>
+    </message>
+    <message>
+        <source>Cascade the windows</source>
+        <translation>Dispone le finestre a cascata</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>&amp;Successiva</translation>
+    </message>
+    <message>
+        <source>Move the focus to the next tester&apos;s window</source>
+        <translation>Passa alla finestra di test successiva</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious</source>
+        <translation>&amp;Precedente</translation>
+    </message>
+    <message>
+        <source>Move the focus to the previous tester&apos;s window</source>
+        <translation>Passa alla finestra di test precedente</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Lingua</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>F&amp;inestra</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>KelvoNet Client</source>
+        <translation>KelvoNet Client</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::TesterWindow</name>
+    <message>
+        <source>Client %1</source>
+        <translation>Client %1</translation>
+    </message>
+</context>
+</TS>
