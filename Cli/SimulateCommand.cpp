@@ -1,15 +1,232 @@
 #include "SimulateCommand.h"
 
+#include <Simulator/GatewaySimulator.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Velmar {
 namespace Cli {
 
+using Simulator::GatewaySimulator;
+
+namespace {
+
+// Written by the signal handler, read by a QSocketNotifier in the event loop:
+// the handler itself may do nothing but write(2).
+int s_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(s_signalPipe[1], &byte, 1);
+    Q_UNUSED(written)
+}
+
+int usageError(const QString& message)
+{
+    std::fprintf(stderr, "kelvonet: %s\n", qPrintable(message));
+    return 2;
+}
+
+void printLine(const QString& line)
+{
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool parseAddress(const QString& text, QHostAddress* address)
+{
+    if (text == QLatin1String("localhost")) {
+        *address = QHostAddress(QHostAddress::LocalHost);
+        return true;
+    }
+    return address->setAddress(text);
+}
+
+QString hostText(const QHostAddress& address)
+{
+    return address.protocol() == QAbstractSocket::IPv6Protocol
+               ? QStringLiteral("[%1]").arg(address.toString())
+               : address.toString();
+}
+
+} // namespace
+
 int SimulateCommand::run(const QStringList& arguments)
 {
-    Q_UNUSED(arguments)
-    std::fprintf(stderr, "kelvonet: this subcommand is not available yet\n");
-    return 2;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Run a simulated KelvoNet gateway and print every frame it receives and sends."));
+    parser.addHelpOption();
+    const QCommandLineOption bindOption(QStringLiteral("bind"),
+                                        QStringLiteral("Address to listen on (default 127.0.0.1)."),
+                                        QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("TCP port (default 20000; 0 = any free port)."),
+                                        QStringLiteral("P"), QStringLiteral("20000"));
+    const QCommandLineOption authOption(
+        QStringLiteral("auth"),
+        QStringLiteral("Authentication: %1 (default none, or password when --password is given).")
+            .arg(GatewaySimulator::authModeNames().join(QLatin1String(", "))),
+        QStringLiteral("MODE"));
+    const QCommandLineOption passwordOption(QStringLiteral("password"),
+                                            QStringLiteral("The gateway password."),
+                                            QStringLiteral("PW"));
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("Fault to inject; may be repeated: %1.")
+            .arg(GatewaySimulator::faultNames().join(QLatin1String(", "))),
+        QStringLiteral("NAME"));
+    const QCommandLineOption ackDelayOption(
+        QStringLiteral("ack-delay"),
+        QStringLiteral("Answer commands MS milliseconds late (implies --fault delay-acknowledge)."),
+        QStringLiteral("MS"));
+    const QCommandLineOption closeAfterOption(
+        QStringLiteral("close-after"),
+        QStringLiteral("Close a session at its N-th frame (implies --fault close-after-frames)."),
+        QStringLiteral("N"));
+    parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
+                       ackDelayOption, closeAfterOption});
+
+    QStringList parserArguments = arguments.mid(0, 1);
+    if (!parserArguments.isEmpty())
+        parserArguments.first() += QLatin1String(" simulate");
+    parserArguments += arguments.mid(2);
+    if (!parser.parse(parserArguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument '%1'")
+                              .arg(parser.positionalArguments().first()));
+
+    QHostAddress address;
+    if (!parseAddress(parser.value(bindOption), &address))
+        return usageError(QStringLiteral("invalid address '%1'").arg(parser.value(bindOption)));
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535)
+        return usageError(QStringLiteral("invalid port '%1'").arg(parser.value(portOption)));
+
+    GatewaySimulator::AuthMode authMode
+        = parser.isSet(passwordOption) ? GatewaySimulator::AuthPassword : GatewaySimulator::AuthNone;
+    if (parser.isSet(authOption)
+        && !GatewaySimulator::authModeFromName(parser.value(authOption), &authMode))
+        return usageError(QStringLiteral("unknown authentication '%1' (use %2)")
+                              .arg(parser.value(authOption),
+                                   GatewaySimulator::authModeNames().join(QLatin1String(", "))));
+    const QString password = parser.value(passwordOption);
+    if (authMode != GatewaySimulator::AuthNone && password.isEmpty())
+        return usageError(QStringLiteral("--auth %1 needs --password")
+                              .arg(GatewaySimulator::authModeName(authMode)));
+    if (authMode == GatewaySimulator::AuthPassword) {
+        const qulonglong number = password.toULongLong(&ok);
+        if (!ok || password.startsWith(QLatin1Char('+')) || number > 0xffffffffULL)
+            return usageError(
+                QStringLiteral("the numeric password must be a number up to 4294967295"));
+    }
+
+    GatewaySimulator::Faults faults;
+    for (const QString& value : parser.values(faultOption)) {
+        for (const QString& name : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            GatewaySimulator::Fault fault;
+            if (!GatewaySimulator::faultFromName(name.trimmed(), &fault))
+                return usageError(QStringLiteral("unknown fault '%1' (use %2)")
+                                      .arg(name, GatewaySimulator::faultNames().join(
+                                                     QLatin1String(", "))));
+            faults |= fault;
+        }
+    }
+
+    GatewaySimulator simulator;
+    if (parser.isSet(ackDelayOption)) {
+        const int delay = parser.value(ackDelayOption).toInt(&ok);
+        if (!ok || delay < 0)
+            return usageError(
+                QStringLiteral("invalid --ack-delay '%1'").arg(parser.value(ackDelayOption)));
+        simulator.setAcknowledgeDelay(delay);
+        faults |= GatewaySimulator::FaultDelayAcknowledge;
+    }
+    if (parser.isSet(closeAfterOption)) {
+        const int frames = parser.value(closeAfterOption).toInt(&ok);
+        if (!ok || frames < 1)
+            return usageError(
+                QStringLiteral("invalid --close-after '%1'").arg(parser.value(closeAfterOption)));
+        simulator.setCloseAfterFrames(frames);
+        faults |= GatewaySimulator::FaultCloseAfterFrames;
+    }
+    simulator.setAuthMode(authMode);
+    simulator.setPassword(password);
+    simulator.setFaults(faults);
+
+    if (!simulator.listen(address, quint16(port))) {
+        std::fprintf(stderr, "kelvonet: cannot listen on %s:%u: %s\n",
+                     qPrintable(hostText(address)), port, qPrintable(simulator.errorString()));
+        return 2;
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalPipe) != 0) {
+        std::fprintf(stderr, "kelvonet: cannot set up signal handling\n");
+        return 1;
+    }
+    QSocketNotifier notifier(s_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&notifier] {
+        notifier.setEnabled(false);
+        char byte;
+        const ssize_t count = ::read(s_signalPipe[0], &byte, 1);
+        Q_UNUSED(count)
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction oldInt = {};
+    struct sigaction oldTerm = {};
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+
+    QString listening = QStringLiteral("Listening on %1:%2 (auth: %3")
+                            .arg(hostText(simulator.address()))
+                            .arg(simulator.port())
+                            .arg(GatewaySimulator::authModeName(authMode));
+    QStringList faultList;
+    for (const QString& name : GatewaySimulator::faultNames()) {
+        GatewaySimulator::Fault fault;
+        GatewaySimulator::faultFromName(name, &fault);
+        if (faults.testFlag(fault))
+            faultList << name;
+    }
+    if (!faultList.isEmpty())
+        listening += QStringLiteral("; faults: %1").arg(faultList.join(QLatin1String(", ")));
+    printLine(listening + QLatin1Char(')'));
+
+    QObject::connect(&simulator, &GatewaySimulator::frameLogged,
+                     [](const GatewaySimulator::FrameLogEntry& entry) {
+                         printLine(GatewaySimulator::formatLogEntry(entry));
+                     });
+
+    const int result = QCoreApplication::exec();
+
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    simulator.close();
+    ::close(s_signalPipe[0]);
+    ::close(s_signalPipe[1]);
+    s_signalPipe[0] = s_signalPipe[1] = -1;
+    return result;
 }
 
 } // namespace Cli

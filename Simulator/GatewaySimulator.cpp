@@ -231,7 +231,7 @@ void GatewaySimulator::pushEventRepeated(const QString& frame, int count)
 {
     if (count <= 0)
         return;
-    broadcastEvent(frame.toLatin1(), count == 1 ? frame : tr("%1 (%2 times)").arg(frame).arg(count),
+    broadcastEvent(frame.toLatin1(), count == 1 ? frame : QStringLiteral("%1 (%2 times)").arg(frame).arg(count),
                    count);
 }
 

@@ -124,6 +124,13 @@ void SimulatorSession::onDelayTimeout()
 void SimulatorSession::handleFrame(const QString& frame)
 {
     ++m_framesReceived;
+    // Known before logging, so that the connection-type frame shows the session's type.
+    if (m_state == StateAwaitingType) {
+        if (frame == COMMAND_SESSION)
+            m_type = GatewaySimulator::SessionCommand;
+        else if (frame == EVENT_SESSION)
+            m_type = GatewaySimulator::SessionEvent;
+    }
     m_gateway->logFrame(GatewaySimulator::Received, this, frame);
     if (m_gateway->m_faults.testFlag(GatewaySimulator::FaultCloseAfterFrames)
         && m_framesReceived >= m_gateway->m_closeAfterFrames) {
@@ -135,7 +142,7 @@ void SimulatorSession::handleFrame(const QString& frame)
     // for one, looks just like a status request.
     switch (m_state) {
     case StateAwaitingType:
-        handleConnectionType(frame);
+        handleConnectionType();
         break;
     case StateAwaitingPassword:
         handlePasswordAnswer(frame);
@@ -164,13 +171,8 @@ void SimulatorSession::handleFrame(const QString& frame)
     }
 }
 
-void SimulatorSession::handleConnectionType(const QString& frame)
+void SimulatorSession::handleConnectionType()
 {
-    if (frame == COMMAND_SESSION)
-        m_type = GatewaySimulator::SessionCommand;
-    else if (frame == EVENT_SESSION)
-        m_type = GatewaySimulator::SessionEvent;
-
     const GatewaySimulator::Faults faults = m_gateway->m_faults;
     if (faults.testFlag(GatewaySimulator::FaultCloseDuringHandshake)) {
         closeSession();

@@ -71,7 +71,7 @@ private:
     void onDelayTimeout();
 
     void handleFrame(const QString& frame);
-    void handleConnectionType(const QString& frame);
+    void handleConnectionType();
     void handlePasswordAnswer(const QString& frame);
     void handleAlgorithmAnswer(const QString& frame);
     void handleClientProof(const QString& frame);

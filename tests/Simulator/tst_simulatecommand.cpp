@@ -1,0 +1,171 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <signal.h>
+
+namespace {
+
+const int WAIT = 15000;
+
+// A running "kelvonet simulate" and the lines it has printed so far.
+class Simulate
+{
+public:
+    explicit Simulate(const QStringList& options)
+    {
+        m_process.start(QStringLiteral(KELVONET), QStringList{QStringLiteral("simulate")} + options);
+    }
+    ~Simulate()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(WAIT);
+        }
+    }
+
+    // Waits for a printed line matching @p pattern and returns its match.
+    QRegularExpressionMatch waitForLine(const QString& pattern)
+    {
+        const QRegularExpression expression(pattern);
+        QRegularExpressionMatch found;
+        const bool finished = QTest::qWaitFor(
+            [&] {
+                while (m_process.canReadLine())
+                    lines << QString::fromLocal8Bit(m_process.readLine()).trimmed();
+                for (const QString& line : qAsConst(lines)) {
+                    found = expression.match(line);
+                    if (found.hasMatch())
+                        return true;
+                }
+                return m_process.state() == QProcess::NotRunning && !m_process.canReadLine();
+            },
+            WAIT);
+        Q_UNUSED(finished)
+        return found;
+    }
+
+    QProcess m_process;
+    QStringList lines;
+};
+
+} // namespace
+
+class tst_SimulateCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listensAndLogsFrames();
+    void stopsOnSignal_data();
+    void stopsOnSignal();
+    void portInUse();
+    void usageErrors_data();
+    void usageErrors();
+};
+
+void tst_SimulateCommand::listensAndLogsFrames()
+{
+    Simulate simulate({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--password"),
+                       QStringLiteral("12345")});
+    const QRegularExpressionMatch listening = simulate.waitForLine(
+        QStringLiteral("^Listening on 127\\.0\\.0\\.1:(\\d+) \\(auth: password\\)$"));
+    QVERIFY2(listening.hasMatch(), qPrintable(simulate.lines.join('\n')
+                                              + simulate.m_process.readAllStandardError()));
+    const quint16 port = quint16(listening.captured(1).toUInt());
+    QVERIFY(port != 0);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE_WITH_TIMEOUT(client.bytesAvailable(), qint64(6), WAIT);
+    QCOMPARE(client.readAll(), QByteArray("*#*1##"));
+    client.write("*99*0##");
+    QVERIFY(simulate.waitForLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} #1 command <- "
+                                                "\\*99\\*0##$"))
+                .hasMatch());
+    QVERIFY(simulate.waitForLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} #1 command -> "
+                                                "\\*#\\d+##$"))
+                .hasMatch());
+}
+
+void tst_SimulateCommand::stopsOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+void tst_SimulateCommand::stopsOnSignal()
+{
+    QFETCH(int, signalNumber);
+    Simulate simulate({QStringLiteral("--port"), QStringLiteral("0")});
+    QVERIFY(simulate.waitForLine(QStringLiteral("^Listening on .* \\(auth: none\\)$")).hasMatch());
+    ::kill(pid_t(simulate.m_process.processId()), signalNumber);
+    QVERIFY(simulate.m_process.waitForFinished(WAIT));
+    QCOMPARE(simulate.m_process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(simulate.m_process.exitCode(), 0);
+}
+
+void tst_SimulateCommand::portInUse()
+{
+    QTcpServer occupant;
+    QVERIFY(occupant.listen(QHostAddress::LocalHost, 0));
+    Simulate simulate({QStringLiteral("--port"), QString::number(occupant.serverPort())});
+    QVERIFY(simulate.m_process.waitForFinished(WAIT));
+    QCOMPARE(simulate.m_process.exitCode(), 2);
+    QCOMPARE(QString::fromLocal8Bit(simulate.m_process.readAllStandardError()),
+             QStringLiteral("kelvonet: cannot listen on 127.0.0.1:%1: The bound address is "
+                            "already in use\n")
+                 .arg(occupant.serverPort()));
+    QVERIFY(simulate.m_process.readAllStandardOutput().isEmpty());
+}
+
+void tst_SimulateCommand::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown auth") << QStringList{"--auth", "magic"}
+                                  << "kelvonet: unknown authentication 'magic' (use none, "
+                                     "password, hmac-sha1, hmac-sha256)";
+    QTest::newRow("unknown fault") << QStringList{"--fault", "explode"}
+                                   << "kelvonet: unknown fault 'explode' (use "
+                                      "refuse-connection-type, reject-password, never-acknowledge, "
+                                      "delay-acknowledge, close-after-frames, "
+                                      "flood-without-terminator, close-during-handshake)";
+    QTest::newRow("port too big") << QStringList{"--port", "70000"}
+                                  << "kelvonet: invalid port '70000'";
+    QTest::newRow("port not a number") << QStringList{"--port", "http"}
+                                       << "kelvonet: invalid port 'http'";
+    QTest::newRow("bad address") << QStringList{"--bind", "300.1.1.1"}
+                                 << "kelvonet: invalid address '300.1.1.1'";
+    QTest::newRow("password auth without password") << QStringList{"--auth", "password"}
+                                                    << "kelvonet: --auth password needs --password";
+    QTest::newRow("numeric password not a number")
+        << QStringList{"--password", "abc"}
+        << "kelvonet: the numeric password must be a number up to 4294967295";
+    QTest::newRow("negative delay") << QStringList{"--ack-delay", "-5"}
+                                    << "kelvonet: invalid --ack-delay '-5'";
+    QTest::newRow("zero frames") << QStringList{"--close-after", "0"}
+                                 << "kelvonet: invalid --close-after '0'";
+    QTest::newRow("unknown option") << QStringList{"--colour"}
+                                    << "kelvonet: Unknown option 'colour'.";
+    QTest::newRow("stray argument") << QStringList{"now"} << "kelvonet: unexpected argument 'now'";
+}
+
+void tst_SimulateCommand::usageErrors()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    // Port 0, so that a wrongly accepted command line cannot collide with anything.
+    Simulate simulate(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
+    QVERIFY(simulate.m_process.waitForFinished(WAIT));
+    QCOMPARE(simulate.m_process.exitCode(), 2);
+    QCOMPARE(QString::fromLocal8Bit(simulate.m_process.readAllStandardError()), message + '\n');
+}
+
+QTEST_GUILESS_MAIN(tst_SimulateCommand)
+
+#include "tst_simulatecommand.moc"
