@@ -5,9 +5,7 @@ namespace Tester {
 
 const int HostValidator::MAX_LENGTH = 30;
 
-HostValidator::HostValidator(QObject* parent)
-    : QValidator(parent)
-{}
+HostValidator::HostValidator(QObject* parent) : QValidator(parent) {}
 
 QValidator::State HostValidator::validate(QString& input, int& pos) const
 {

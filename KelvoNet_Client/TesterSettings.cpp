@@ -80,9 +80,7 @@ void makePrivateFile(const QString& filePath)
 
 } // namespace
 
-TesterSettings::TesterSettings(QObject* parent)
-    : QObject(parent)
-{}
+TesterSettings::TesterSettings(QObject* parent) : QObject(parent) {}
 
 TesterSettings* TesterSettings::instance()
 {

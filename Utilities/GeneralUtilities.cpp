@@ -22,9 +22,9 @@ QStringList GeneralUtilities::updaterArguments(const QStringList& extraArguments
 
 bool GeneralUtilities::startUpdater(const QStringList& extraArguments)
 {
-    return QProcess::startDetached(PathProvider::applicationExecutablePath(
-                                       Globals::updaterAppName()),
-                                   updaterArguments(extraArguments));
+    return QProcess::startDetached(
+        PathProvider::applicationExecutablePath(Globals::updaterAppName()),
+        updaterArguments(extraArguments));
 }
 
 bool GeneralUtilities::startAutoUpdateIfNeeded()

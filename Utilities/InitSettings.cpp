@@ -80,7 +80,8 @@ void readDimension(const QDomElement& dimension, int lower, int upper, int& minH
 {
     minHeight = XmlReader::loadIntValue(dimension, QStringLiteral("minheight"), lower, upper, true);
     minWidth = XmlReader::loadIntValue(dimension, QStringLiteral("minwidth"), lower, upper, true);
-    maxHeight = XmlReader::loadIntValue(dimension, QStringLiteral("maxheight"), lower, upper, false);
+    maxHeight
+        = XmlReader::loadIntValue(dimension, QStringLiteral("maxheight"), lower, upper, false);
     maxWidth = XmlReader::loadIntValue(dimension, QStringLiteral("maxwidth"), lower, upper, false);
     if (maxWidth < minWidth)
         minWidth = maxWidth;

@@ -133,8 +133,8 @@ QString PathProvider::currentUserConfigFileName()
 
 QString PathProvider::iniFilePath()
 {
-    return userFamilyPath() + sep() + INI_FOLDER_NAME + sep()
-           + QCoreApplication::applicationName() + INI_EXTENSION;
+    return userFamilyPath() + sep() + INI_FOLDER_NAME + sep() + QCoreApplication::applicationName()
+           + INI_EXTENSION;
 }
 
 QString PathProvider::configTempPath()
@@ -156,8 +156,7 @@ QString PathProvider::userDocumentsPath()
 QString PathProvider::userLogPath()
 {
     return userDocumentsPath() + sep() + Globals::companyName() + sep()
-           + Globals::deviceControlAppName() + QLatin1Char('_') + versionTag() + sep()
-           + LOG_FOLDER;
+           + Globals::deviceControlAppName() + QLatin1Char('_') + versionTag() + sep() + LOG_FOLDER;
 }
 
 QString PathProvider::applicationExecutablePath(const QString& appName)

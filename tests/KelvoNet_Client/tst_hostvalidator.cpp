@@ -19,17 +19,15 @@ private slots:
 
         const QString thirty(30, QLatin1Char('h'));
         QTest::newRow("empty") << QString() << int(QValidator::Acceptable) << QString();
-        QTest::newRow("address") << "192.168.1.35" << int(QValidator::Acceptable)
-                                 << "192.168.1.35";
+        QTest::newRow("address") << "192.168.1.35" << int(QValidator::Acceptable) << "192.168.1.35";
         QTest::newRow("30 characters") << thirty << int(QValidator::Acceptable) << thirty;
         QTest::newRow("31 characters") << thirty + "X" << int(QValidator::Intermediate) << thirty;
         QTest::newRow("tab inside") << "gate\tway" << int(QValidator::Intermediate) << "gateway";
-        QTest::newRow("line feed") << "gate\nway\n" << int(QValidator::Intermediate)
-                                   << "gateway";
+        QTest::newRow("line feed") << "gate\nway\n" << int(QValidator::Intermediate) << "gateway";
         QTest::newRow("tabs removed before cutting")
             << "\t\t" + thirty << int(QValidator::Intermediate) << thirty;
-        QTest::newRow("blanks are kept") << " host name " << int(QValidator::Acceptable)
-                                         << " host name ";
+        QTest::newRow("blanks are kept")
+            << " host name " << int(QValidator::Acceptable) << " host name ";
     }
 
     void validateAndFixup()

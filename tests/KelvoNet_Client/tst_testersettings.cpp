@@ -16,23 +16,20 @@ using Velmar::Utilities::PathProvider;
 
 namespace {
 
-const QStringList ALL_KEYS{
-    "main_window/position",          "main_window/size",
-    "kelvo_window/current_host",     "kelvo_window/hosts",
-    "kelvo_window/current_password", "kelvo_window/passwords",
-    "kelvo_window/current_priority1", "kelvo_window/current_priority2",
-    "kelvo_window/current_priority3", "kelvo_window/current_command1",
-    "kelvo_window/commands1",        "kelvo_window/current_command2",
-    "kelvo_window/commands2",        "kelvo_window/current_command3",
-    "kelvo_window/commands3",        "kelvo_window/hmac",
-    "kelvo_window/looped1",          "kelvo_window/looped2",
-    "kelvo_window/looped3",          "kelvo_window/loop_time1",
-    "kelvo_window/loop_time2",       "kelvo_window/loop_time3"};
+const QStringList ALL_KEYS{"main_window/position",           "main_window/size",
+                           "kelvo_window/current_host",      "kelvo_window/hosts",
+                           "kelvo_window/current_password",  "kelvo_window/passwords",
+                           "kelvo_window/current_priority1", "kelvo_window/current_priority2",
+                           "kelvo_window/current_priority3", "kelvo_window/current_command1",
+                           "kelvo_window/commands1",         "kelvo_window/current_command2",
+                           "kelvo_window/commands2",         "kelvo_window/current_command3",
+                           "kelvo_window/commands3",         "kelvo_window/hmac",
+                           "kelvo_window/looped1",           "kelvo_window/looped2",
+                           "kelvo_window/looped3",           "kelvo_window/loop_time1",
+                           "kelvo_window/loop_time2",        "kelvo_window/loop_time3"};
 
-const QFileDevice::Permissions OWNER_READ_WRITE = QFileDevice::ReadOwner
-                                                  | QFileDevice::WriteOwner
-                                                  | QFileDevice::ReadUser
-                                                  | QFileDevice::WriteUser;
+const QFileDevice::Permissions OWNER_READ_WRITE = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ReadUser | QFileDevice::WriteUser;
 
 QStringList sorted(QStringList list)
 {
@@ -68,11 +65,16 @@ void fill(TesterSettings* s)
 
 QVariantList snapshot(const TesterSettings* s)
 {
-    return {s->position,         s->size,             s->currentHost,      s->hosts,
-            s->currentPassword,  s->passwords,        s->currentPriority1, s->currentPriority2,
-            s->currentPriority3, s->currentCommand1,  s->commands1,        s->currentCommand2,
-            s->commands2,        s->currentCommand3,  s->commands3,        s->hmac,
-            s->looped1,          s->looped2,          s->looped3,          s->loopTime1,
+    return {s->position,         s->size,
+            s->currentHost,      s->hosts,
+            s->currentPassword,  s->passwords,
+            s->currentPriority1, s->currentPriority2,
+            s->currentPriority3, s->currentCommand1,
+            s->commands1,        s->currentCommand2,
+            s->commands2,        s->currentCommand3,
+            s->commands3,        s->hmac,
+            s->looped1,          s->looped2,
+            s->looped3,          s->loopTime1,
             s->loopTime2,        s->loopTime3};
 }
 
@@ -94,15 +96,9 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("KelvoNet_Client"));
     }
 
-    void init()
-    {
-        QDir(organizationDir()).removeRecursively();
-    }
+    void init() { QDir(organizationDir()).removeRecursively(); }
 
-    void cleanupTestCase()
-    {
-        QDir(organizationDir()).removeRecursively();
-    }
+    void cleanupTestCase() { QDir(organizationDir()).removeRecursively(); }
 
     void loadGivesDefaultsWithoutFile()
     {
@@ -146,12 +142,12 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QPoint>("savedPosition");
         QTest::addColumn<QSize>("savedSize");
-        QTest::newRow("above the top") << QPoint(10, -25) << QSize(800, 600) << QPoint(10, 0)
-                                       << QSize(800, 575);
-        QTest::newRow("at the top") << QPoint(-10, 0) << QSize(800, 600) << QPoint(-10, 0)
-                                    << QSize(800, 600);
-        QTest::newRow("below the top") << QPoint(10, 25) << QSize(800, 600) << QPoint(10, 25)
-                                       << QSize(800, 600);
+        QTest::newRow("above the top")
+            << QPoint(10, -25) << QSize(800, 600) << QPoint(10, 0) << QSize(800, 575);
+        QTest::newRow("at the top")
+            << QPoint(-10, 0) << QSize(800, 600) << QPoint(-10, 0) << QSize(800, 600);
+        QTest::newRow("below the top")
+            << QPoint(10, 25) << QSize(800, 600) << QPoint(10, 25) << QSize(800, 600);
     }
 
     void savePullsWindowBelowScreenTop()
@@ -232,18 +228,16 @@ private slots:
         fill(settings);
         settings->save();
         QCOMPARE(QFileInfo(iniPath()).permissions(), OWNER_READ_WRITE);
-        QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("kelvo_window/passwords")
+        QCOMPARE(QSettings(iniPath(), QSettings::IniFormat)
+                     .value("kelvo_window/passwords")
                      .toStringList(),
                  settings->passwords);
 
         if (!existing) {
             // Every folder the save had to create is private too.
-            const QFileDevice::Permissions ownerOnlyDir = QFileDevice::ReadOwner
-                                                          | QFileDevice::WriteOwner
-                                                          | QFileDevice::ExeOwner
-                                                          | QFileDevice::ReadUser
-                                                          | QFileDevice::WriteUser
-                                                          | QFileDevice::ExeUser;
+            const QFileDevice::Permissions ownerOnlyDir
+                = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                  | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
             for (QString dir = QFileInfo(iniPath()).absolutePath();
                  dir.startsWith(organizationDir()); dir = QFileInfo(dir).absolutePath())
                 QCOMPARE(qMakePair(dir, QFileInfo(dir).permissions()),

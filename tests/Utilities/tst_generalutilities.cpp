@@ -85,10 +85,10 @@ private slots:
     void argumentsStartWithIniPathAndLanguage()
     {
         writeIni(InitSettings::LOCALE, QStringLiteral("de_DE"));
-        QCOMPARE(GeneralUtilities::updaterArguments({QStringLiteral("/x"), QStringLiteral("y")}),
-                 (QStringList{QStringLiteral("/i"), PathProvider::iniFilePath(),
-                              QStringLiteral("/l"), QStringLiteral("de_DE"), QStringLiteral("/x"),
-                              QStringLiteral("y")}));
+        QCOMPARE(
+            GeneralUtilities::updaterArguments({QStringLiteral("/x"), QStringLiteral("y")}),
+            (QStringList{QStringLiteral("/i"), PathProvider::iniFilePath(), QStringLiteral("/l"),
+                         QStringLiteral("de_DE"), QStringLiteral("/x"), QStringLiteral("y")}));
     }
 
     void autoUpdateStartsBrandUpdater_data()
@@ -96,10 +96,10 @@ private slots:
         QTest::addColumn<QString>("organization");
         QTest::addColumn<QString>("updater");
         QTest::addColumn<QVariant>("showUpdates");
-        QTest::newRow("key absent") << QStringLiteral("Velmar")
-                                    << QStringLiteral("WatchdeskUpdater") << QVariant();
-        QTest::newRow("key true") << QStringLiteral("Velmar")
-                                  << QStringLiteral("WatchdeskUpdater") << QVariant(true);
+        QTest::newRow("key absent")
+            << QStringLiteral("Velmar") << QStringLiteral("WatchdeskUpdater") << QVariant();
+        QTest::newRow("key true") << QStringLiteral("Velmar") << QStringLiteral("WatchdeskUpdater")
+                                  << QVariant(true);
         QTest::newRow("brenmoor") << QStringLiteral("Brenmoor")
                                   << QStringLiteral("BrenmoorWatchdeskUpdater") << QVariant();
     }
@@ -117,10 +117,10 @@ private slots:
 
         QVERIFY(GeneralUtilities::startAutoUpdateIfNeeded());
         QTRY_VERIFY(QFile::exists(recordedArgumentsFile()));
-        QCOMPARE(readLines(recordedArgumentsFile()),
-                 (QStringList{QStringLiteral("/i"), PathProvider::iniFilePath(),
-                              QStringLiteral("/l"), QStringLiteral("en_US"),
-                              QStringLiteral("/a")}));
+        QCOMPARE(
+            readLines(recordedArgumentsFile()),
+            (QStringList{QStringLiteral("/i"), PathProvider::iniFilePath(), QStringLiteral("/l"),
+                         QStringLiteral("en_US"), QStringLiteral("/a")}));
     }
 
     void autoUpdateSwitchedOffStartsNothing()

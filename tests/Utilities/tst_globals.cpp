@@ -10,10 +10,7 @@ class tst_Globals : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        QCoreApplication::setOrganizationName(QString());
-    }
+    void cleanup() { QCoreApplication::setOrganizationName(QString()); }
 
     void companyComparesOrganizationNameExactly_data()
     {
@@ -46,11 +43,10 @@ private slots:
         QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("domain");
         QTest::newRow("velmar") << QStringLiteral("Velmar") << QStringLiteral("ProWatchdesk")
-                                << QStringLiteral("WatchdeskUpdater")
-                                << QStringLiteral("Watchdesk") << QStringLiteral("Default")
+                                << QStringLiteral("WatchdeskUpdater") << QStringLiteral("Watchdesk")
+                                << QStringLiteral("Default")
                                 << QStringLiteral("velmar.example.com");
-        QTest::newRow("brenmoor") << QStringLiteral("Brenmoor")
-                                  << QStringLiteral("WatchdeskConfig")
+        QTest::newRow("brenmoor") << QStringLiteral("Brenmoor") << QStringLiteral("WatchdeskConfig")
                                   << QStringLiteral("BrenmoorWatchdeskUpdater")
                                   << QStringLiteral("BrenmoorWatchdesk")
                                   << QStringLiteral("Essential")

@@ -23,13 +23,13 @@ namespace {
 
 void resetInitSettings()
 {
-    for (int* member : {&InitSettings::s_minHeight, &InitSettings::s_minWidth,
-                        &InitSettings::s_maxHeight, &InitSettings::s_maxWidth,
-                        &InitSettings::s_favouriteMinHeight, &InitSettings::s_favouriteMinWidth,
-                        &InitSettings::s_favouriteMaxHeight, &InitSettings::s_favouriteMaxWidth,
-                        &InitSettings::s_transparencyMin, &InitSettings::s_transparencyMax,
-                        &InitSettings::s_maxDescriptionChars, &InitSettings::s_defaultOpenPort,
-                        &InitSettings::s_maxDevicesPerType})
+    for (int* member :
+         {&InitSettings::s_minHeight, &InitSettings::s_minWidth, &InitSettings::s_maxHeight,
+          &InitSettings::s_maxWidth, &InitSettings::s_favouriteMinHeight,
+          &InitSettings::s_favouriteMinWidth, &InitSettings::s_favouriteMaxHeight,
+          &InitSettings::s_favouriteMaxWidth, &InitSettings::s_transparencyMin,
+          &InitSettings::s_transparencyMax, &InitSettings::s_maxDescriptionChars,
+          &InitSettings::s_defaultOpenPort, &InitSettings::s_maxDevicesPerType})
         *member = InitSettings::NA_INT_VALUE;
     InitSettings::s_softwareUpdateLink.clear();
     InitSettings::s_locale.clear();
@@ -83,8 +83,8 @@ private:
 
     QString writeInit(const QByteArray& body)
     {
-        return writeFile(QStringLiteral("init.xml"), "<?xml version=\"1.0\"?>\n<init>" + body
-                                                         + "</init>\n");
+        return writeFile(QStringLiteral("init.xml"),
+                         "<?xml version=\"1.0\"?>\n<init>" + body + "</init>\n");
     }
 
     static QString iniPath() { return PathProvider::iniFilePath(); }
@@ -104,10 +104,7 @@ private slots:
         QFile::remove(iniPath());
     }
 
-    void cleanup()
-    {
-        QFile::remove(iniPath());
-    }
+    void cleanup() { QFile::remove(iniPath()); }
 
     void initFileRanges_data()
     {
@@ -128,18 +125,18 @@ private slots:
         QTest::newRow("bounds themselves are accepted")
             << QByteArray("<gui><dimension><minheight>50</minheight><minwidth>900</minwidth>"
                           "<maxheight>900</maxheight><maxwidth>900</maxwidth></dimension></gui>")
-            << NamedInts{{"minHeight", 50}, {"minWidth", 900}, {"maxHeight", 900},
-                                  {"maxWidth", 900}};
+            << NamedInts{
+                   {"minHeight", 50}, {"minWidth", 900}, {"maxHeight", 900}, {"maxWidth", 900}};
         QTest::newRow("just outside the bounds")
             << QByteArray("<gui><dimension><minheight>49</minheight><minwidth>901</minwidth>"
                           "<maxheight>49</maxheight><maxwidth>901</maxwidth></dimension></gui>")
-            << NamedInts{{"minHeight", 50}, {"minWidth", 50}, {"maxHeight", 900},
-                                  {"maxWidth", 900}};
+            << NamedInts{
+                   {"minHeight", 50}, {"minWidth", 50}, {"maxHeight", 900}, {"maxWidth", 900}};
         QTest::newRow("minimum above maximum becomes the maximum")
             << QByteArray("<gui><dimension><minheight>400</minheight><minwidth>300</minwidth>"
                           "<maxheight>200</maxheight><maxwidth>250</maxwidth></dimension></gui>")
-            << NamedInts{{"minHeight", 200}, {"minWidth", 250}, {"maxHeight", 200},
-                                  {"maxWidth", 250}};
+            << NamedInts{
+                   {"minHeight", 200}, {"minWidth", 250}, {"maxHeight", 200}, {"maxWidth", 250}};
         QTest::newRow("explicit -1 is left alone")
             << QByteArray("<gui><dimension><minwidth>-1</minwidth>"
                           "<maxwidth>300</maxwidth></dimension></gui>")
@@ -149,8 +146,8 @@ private slots:
                           "<maxheight>700</maxheight><minwidth>500</minwidth>"
                           "<maxwidth>100</maxwidth></dimension></favourite></gui>")
             << NamedInts{{"favouriteMinHeight", 25}, {"favouriteMaxHeight", 600},
-                                  {"favouriteMinWidth", 100}, {"favouriteMaxWidth", 100},
-                                  {"minHeight", -1}, {"maxWidth", -1}};
+                         {"favouriteMinWidth", 100}, {"favouriteMaxWidth", 100},
+                         {"minHeight", -1},          {"maxWidth", -1}};
         QTest::newRow("transparency minimum above maximum")
             << QByteArray("<gui><transparency><minvalue>60</minvalue>"
                           "<maxvalue>40</maxvalue></transparency></gui>")
@@ -163,22 +160,22 @@ private slots:
             << QByteArray("<gui><labels><maxchars>5000</maxchars></labels></gui>"
                           "<communication><defaultopenport>0</defaultopenport></communication>"
                           "<items><maxitemforpage>123456</maxitemforpage></items>")
-            << NamedInts{{"maxDescriptionChars", 5000}, {"defaultOpenPort", 0},
-                                  {"maxDevicesPerType", 123456}};
+            << NamedInts{{"maxDescriptionChars", 5000},
+                         {"defaultOpenPort", 0},
+                         {"maxDevicesPerType", 123456}};
         QTest::newRow("not a decimal integer")
             << QByteArray("<gui><dimension><minheight>0x60</minheight><maxheight>1e3</maxheight>"
                           "<maxwidth></maxwidth></dimension></gui>"
                           "<communication><defaultopenport>abc</defaultopenport></communication>")
-            << NamedInts{{"minHeight", -1}, {"maxHeight", -1}, {"maxWidth", -1},
-                                  {"defaultOpenPort", -1}};
+            << NamedInts{
+                   {"minHeight", -1}, {"maxHeight", -1}, {"maxWidth", -1}, {"defaultOpenPort", -1}};
         QTest::newRow("integers in attributes are not read")
             << QByteArray("<communication defaultopenport=\"1234\"/>")
             << NamedInts{{"defaultOpenPort", -1}};
         QTest::newRow("communication and items read without gui")
             << QByteArray("<communication><defaultopenport>20001</defaultopenport>"
                           "</communication><items><maxitemforpage>7</maxitemforpage></items>")
-            << NamedInts{{"defaultOpenPort", 20001}, {"maxDevicesPerType", 7},
-                                  {"minHeight", -1}};
+            << NamedInts{{"defaultOpenPort", 20001}, {"maxDevicesPerType", 7}, {"minHeight", -1}};
     }
 
     void initFileRanges()
@@ -217,12 +214,11 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QList<int>, values);
         InitSettings::readInitFile(writeInit(body));
-        const QList<int> actual{InitSettings::panelMinWidth(), InitSettings::panelMaxWidth(),
-                                InitSettings::panelMinTransparency(),
-                                InitSettings::panelMaxTransparency(),
-                                InitSettings::maxDescriptionChars(),
-                                InitSettings::defaultOpenPort(),
-                                InitSettings::maxDevicesPerType()};
+        const QList<int> actual{
+            InitSettings::panelMinWidth(),        InitSettings::panelMaxWidth(),
+            InitSettings::panelMinTransparency(), InitSettings::panelMaxTransparency(),
+            InitSettings::maxDescriptionChars(),  InitSettings::defaultOpenPort(),
+            InitSettings::maxDevicesPerType()};
         QCOMPARE(actual, values);
         QCOMPARE(InitSettings::panelMinHeight(), 80);
         QCOMPARE(InitSettings::panelMaxHeight(), 460);
@@ -265,7 +261,8 @@ private slots:
 
         QCOMPARE(initMembers(), before);
         QCOMPARE(InitSettings::s_locale, QStringLiteral("it_IT"));
-        QCOMPARE(InitSettings::softwareUpdateLink(), QStringLiteral("https://velmar.example.com/sw"));
+        QCOMPARE(InitSettings::softwareUpdateLink(),
+                 QStringLiteral("https://velmar.example.com/sw"));
     }
 
     void rereadingOverwritesWhatIsAbsent()
@@ -285,8 +282,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("communication");
         QTest::addColumn<QString>("link");
-        QTest::newRow("absent keeps the link") << QByteArray("<communication/>")
-                                               << QStringLiteral("old");
+        QTest::newRow("absent keeps the link")
+            << QByteArray("<communication/>") << QStringLiteral("old");
         QTest::newRow("empty element clears it")
             << QByteArray("<communication><swupdatelink/></communication>") << QString();
         QTest::newRow("taken whole")
@@ -309,10 +306,18 @@ private slots:
         QTest::addColumn<QString>("initLocale");
         QTest::addColumn<QString>("iniLocale");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ini wins") << "it_IT" << "de_DE" << "de_DE";
-        QTest::newRow("empty ini value") << "it_IT" << "" << "it_IT";
-        QTest::newRow("ini only") << "" << "de_DE" << "de_DE";
-        QTest::newRow("neither") << "" << "" << "en_US";
+        QTest::newRow("ini wins") << "it_IT"
+                                  << "de_DE"
+                                  << "de_DE";
+        QTest::newRow("empty ini value") << "it_IT"
+                                         << ""
+                                         << "it_IT";
+        QTest::newRow("ini only") << ""
+                                  << "de_DE"
+                                  << "de_DE";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "en_US";
     }
 
     void localePrecedence()
@@ -379,9 +384,14 @@ private slots:
         QTest::addColumn<IntMap>("widths");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty map holds the count only") << IntMap() << hex("00000000");
-        QTest::newRow("greatest key first")
-            << IntMap{{1, 10}, {5, 50}, {3, -2}}
-            << hex("00000003" "00000005" "00000032" "00000003" "fffffffe" "00000001" "0000000a");
+        QTest::newRow("greatest key first") << IntMap{{1, 10}, {5, 50}, {3, -2}}
+                                            << hex("00000003"
+                                                   "00000005"
+                                                   "00000032"
+                                                   "00000003"
+                                                   "fffffffe"
+                                                   "00000001"
+                                                   "0000000a");
     }
 
     void columnWidthsFormat()
@@ -403,9 +413,13 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::newRow("absent") << QVariant();
-        QTest::newRow("truncated pair") << QVariant(hex("00000002" "00000005" "00000032" "0000"));
-        QTest::newRow("count larger than content")
-            << QVariant(hex("7fffffff" "00000005" "00000032"));
+        QTest::newRow("truncated pair") << QVariant(hex("00000002"
+                                                        "00000005"
+                                                        "00000032"
+                                                        "0000"));
+        QTest::newRow("count larger than content") << QVariant(hex("7fffffff"
+                                                                   "00000005"
+                                                                   "00000032"));
         QTest::newRow("text") << QVariant(QStringLiteral("100,200"));
     }
 

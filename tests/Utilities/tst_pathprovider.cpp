@@ -38,15 +38,14 @@ private slots:
         QTest::addColumn<QString>("organization");
         QTest::addColumn<QString>("application");
         QTest::addColumn<QString>("family");
-        QTest::newRow("velmar tester") << QStringLiteral("Velmar")
-                                       << QStringLiteral("KelvoNet_Client")
-                                       << QStringLiteral("Watchdesk");
-        QTest::newRow("brenmoor tester") << QStringLiteral("Brenmoor")
-                                         << QStringLiteral("KelvoNet_Client")
-                                         << QStringLiteral("BrenmoorWatchdesk");
-        QTest::newRow("lower-case brenmoor") << QStringLiteral("brenmoor")
-                                             << QStringLiteral("Tool")
-                                             << QStringLiteral("Watchdesk");
+        QTest::newRow("velmar tester")
+            << QStringLiteral("Velmar") << QStringLiteral("KelvoNet_Client")
+            << QStringLiteral("Watchdesk");
+        QTest::newRow("brenmoor tester")
+            << QStringLiteral("Brenmoor") << QStringLiteral("KelvoNet_Client")
+            << QStringLiteral("BrenmoorWatchdesk");
+        QTest::newRow("lower-case brenmoor")
+            << QStringLiteral("brenmoor") << QStringLiteral("Tool") << QStringLiteral("Watchdesk");
     }
 
     void iniFilePathIsComposedFromOrganizationAndApplication()
@@ -94,8 +93,7 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::newRow("three numbers") << QStringLiteral("2.0.93") << QStringLiteral("0200");
         QTest::newRow("two-digit minor") << QStringLiteral("1.12") << QStringLiteral("0112");
-        QTest::newRow("three-digit major") << QStringLiteral("123.4.5")
-                                           << QStringLiteral("12304");
+        QTest::newRow("three-digit major") << QStringLiteral("123.4.5") << QStringLiteral("12304");
         QTest::newRow("no minor") << QStringLiteral("7") << QStringLiteral("0700");
         QTest::newRow("not numbers") << QStringLiteral("a.b") << QStringLiteral("0000");
         QTest::newRow("empty") << QString() << QStringLiteral("0000");
@@ -109,8 +107,8 @@ private slots:
         QCoreApplication::setApplicationVersion(version);
         const QString documents = PathProvider::userDocumentsPath();
         QVERIFY(!documents.contains(QLatin1Char('\\')));
-        QCOMPARE(PathProvider::userLogPath(), documents + sep() + "Velmar" + sep() + "Watchdesk_"
-                                                  + tag + sep() + "logs");
+        QCOMPARE(PathProvider::userLogPath(),
+                 documents + sep() + "Velmar" + sep() + "Watchdesk_" + tag + sep() + "logs");
     }
 
     void bundleExecutablePath_data()
@@ -118,12 +116,11 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("exact");
-        QTest::newRow("plain executable") << QStringLiteral("/x/Tool")
-                                          << QStringLiteral("/x/Tool.app/Contents/MacOS/Tool")
-                                          << true;
+        QTest::newRow("plain executable")
+            << QStringLiteral("/x/Tool") << QStringLiteral("/x/Tool.app/Contents/MacOS/Tool")
+            << true;
         QTest::newRow("dotted name") << QStringLiteral("/x/My.Tool")
-                                     << QStringLiteral("/x/My.Tool.app/Contents/MacOS/My")
-                                     << true;
+                                     << QStringLiteral("/x/My.Tool.app/Contents/MacOS/My") << true;
         // The executable name inside a given bundle comes from the platform's bundle metadata.
         QTest::newRow("bundle") << QStringLiteral("/x/Tool.app")
                                 << QStringLiteral("/x/Tool.app/Contents/MacOS/") << false;
