@@ -121,7 +121,8 @@ int MonitorCommand::run(const QStringList& arguments)
     if (!parser.parse(args))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        std::fputs(ConnectionOptions::helpText(parser, QStringLiteral("monitor")).toLocal8Bit().constData(),
+                   stdout);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())

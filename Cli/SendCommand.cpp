@@ -172,7 +172,8 @@ int SendCommand::run(const QStringList& arguments)
     if (!parser.parse(args))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        std::fputs(ConnectionOptions::helpText(parser, QStringLiteral("send")).toLocal8Bit().constData(),
+                   stdout);
         return 0;
     }
 
