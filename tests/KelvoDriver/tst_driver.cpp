@@ -1,0 +1,424 @@
+#include <KelvoDriver/Driver.h>
+#include <KelvoDriver/Error.h>
+#include <KelvoDriver/KelvoEnums.h>
+#include <KelvoDriver/Listener.h>
+#include <KelvoDriver/Message.h>
+
+#include <Simulator/GatewaySimulator.h>
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using Velmar::KelvoDriver::Driver;
+using Velmar::KelvoDriver::Error;
+using Velmar::KelvoDriver::KelvoEnums;
+using Velmar::KelvoDriver::Listener;
+using Velmar::KelvoDriver::Message;
+using Velmar::Simulator::GatewaySimulator;
+
+namespace {
+
+const QString ACK = QStringLiteral("*#*1##");
+const QString LOCALHOST = QStringLiteral("127.0.0.1");
+
+/**
+ * Writes every callback as one line into a log that several listeners may
+ * share, e.g. "A command connected" or "A event message *1*1*21## source *#*1##".
+ */
+class RecordingListener : public Listener
+{
+public:
+    RecordingListener(const QString& name, QStringList* log)
+        : m_name(name)
+        , m_log(log)
+    {
+    }
+
+    std::function<void()> onMessage;
+    const Driver* lastDriver = nullptr;
+
+    void connected(const Driver* driver, bool monitor) override
+    {
+        record(driver, monitor, QStringLiteral("connected"));
+    }
+    void authenticated(const Driver* driver, bool monitor) override
+    {
+        record(driver, monitor, QStringLiteral("authenticated"));
+    }
+    void disconnected(const Driver* driver, bool monitor) override
+    {
+        record(driver, monitor, QStringLiteral("disconnected"));
+    }
+    void messageReceived(const Driver* driver, const Message& message, const Message& source,
+                         bool monitor) override
+    {
+        record(driver, monitor,
+               QStringLiteral("message %1 source %2")
+                   .arg(message.text, source.empty ? QStringLiteral("(none)") : source.text));
+        if (onMessage)
+            onMessage();
+    }
+    void communicationError(const Driver* driver, bool monitor, const Error& error) override
+    {
+        record(driver, monitor, QStringLiteral("communication error %1").arg(error.errorType()));
+    }
+    void connectionError(const Driver* driver, bool monitor, const Error& error) override
+    {
+        record(driver, monitor, QStringLiteral("connection error %1").arg(error.errorType()));
+    }
+
+private:
+    void record(const Driver* driver, bool monitor, const QString& what)
+    {
+        lastDriver = driver;
+        *m_log << QStringLiteral("%1 %2 %3")
+                      .arg(m_name, monitor ? QStringLiteral("event") : QStringLiteral("command"),
+                           what);
+    }
+
+    QString m_name;
+    QStringList* m_log;
+};
+
+/** The frames a simulator received on sessions of one type. */
+QStringList receivedBy(const GatewaySimulator& simulator, GatewaySimulator::SessionType type)
+{
+    QStringList frames;
+    const QList<GatewaySimulator::FrameLogEntry> log = simulator.frameLog();
+    for (const GatewaySimulator::FrameLogEntry& entry : log) {
+        if (entry.direction == GatewaySimulator::Received && entry.sessionType == type)
+            frames << entry.text;
+    }
+    return frames;
+}
+
+quint16 closedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    return server.serverPort();
+}
+
+} // namespace
+
+class tst_Driver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandEventsReachEachListenerOnceInOrder();
+    void listenerUnregisteredDuringCallbackIsNotCalled();
+    void frameBeforeConfigurationIsDropped();
+    void eventsCarryTheMonitorFlag();
+    void keepAliveAfterSilence();
+    void eventConnectionErrorClosesIt_data();
+    void eventConnectionErrorClosesIt();
+    void lostEventConnectionReconnectsAtOnce();
+    void closingEventConnectionDoesNotReconnect();
+
+    void readyToCloseBeforeSetIsClosingReturns();
+    void readyToCloseAfterUrgentAcknowledge();
+    void readyToCloseWhenGatewayIsUnreachable();
+    void closingCanBeCancelled();
+
+private:
+    std::unique_ptr<GatewaySimulator> m_simulator;
+    QStringList m_log;
+};
+
+void tst_Driver::init()
+{
+    m_simulator.reset(new GatewaySimulator);
+    QVERIFY2(m_simulator->listen(QHostAddress::LocalHost, 0),
+             qPrintable(m_simulator->errorString()));
+    m_log.clear();
+}
+
+void tst_Driver::cleanup()
+{
+    m_simulator.reset();
+}
+
+void tst_Driver::commandEventsReachEachListenerOnceInOrder()
+{
+    Driver driver;
+    RecordingListener first(QStringLiteral("A"), &m_log);
+    RecordingListener second(QStringLiteral("B"), &m_log);
+    RecordingListener removed(QStringLiteral("C"), &m_log);
+    driver.registerListener(&first);
+    driver.registerListener(&removed);
+    driver.registerListener(&second);
+    driver.registerListener(&first);
+    driver.registerListener(&removed);
+    driver.unregisterListener(&removed);
+
+    driver.setActionConnection(LOCALHOST, m_simulator->port(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    QTRY_COMPARE(m_log.size(), 6);
+    const QStringList expected{
+        QStringLiteral("A command connected"), QStringLiteral("B command connected"),
+        QStringLiteral("A command authenticated"), QStringLiteral("B command authenticated"),
+        QStringLiteral("A command message *#*1## source *1*1*21##"),
+        QStringLiteral("B command message *#*1## source *1*1*21##")};
+    QCOMPARE(m_log, expected);
+    QCOMPARE(first.lastDriver, &driver);
+    QCOMPARE(driver.actionConnectionStatus(), KelvoEnums::StatusIdle);
+    QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusClosed);
+}
+
+void tst_Driver::listenerUnregisteredDuringCallbackIsNotCalled()
+{
+    Driver driver;
+    RecordingListener first(QStringLiteral("A"), &m_log);
+    std::unique_ptr<RecordingListener> second(new RecordingListener(QStringLiteral("B"), &m_log));
+    driver.registerListener(&first);
+    driver.registerListener(second.get());
+    // The first listener's reaction removes and destroys the second one.
+    first.onMessage = [&] {
+        driver.unregisterListener(second.get());
+        second.reset();
+    };
+
+    driver.setActionConnection(LOCALHOST, m_simulator->port(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command message *#*1## source *1*1*21##")));
+    QVERIFY(!m_log.contains(QStringLiteral("B command message *#*1## source *1*1*21##")));
+    QVERIFY(!second);
+}
+
+void tst_Driver::frameBeforeConfigurationIsDropped()
+{
+    Driver driver;
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    QVERIFY(!driver.isInitialized());
+    QCOMPARE(driver.actionConnectionStatus(), KelvoEnums::StatusClosed);
+
+    driver.setActionConnection(LOCALHOST, m_simulator->port(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    QVERIFY(driver.isInitialized());
+    driver.sendMessage(Message(QStringLiteral("*1*0*22##")));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command message *#*1## source *1*0*22##")));
+    QCOMPARE(receivedBy(*m_simulator, GatewaySimulator::SessionCommand),
+             QStringList() << Message::MSG_BEGIN_ACTION_SOCKET << QStringLiteral("*1*0*22##"));
+}
+
+void tst_Driver::eventsCarryTheMonitorFlag()
+{
+    Driver driver;
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setTcpConnection(LOCALHOST, m_simulator->port(), false, QString());
+    QVERIFY(!driver.isMonitorConnected());
+    driver.openMonitorConnection(
+        Driver::defaultReconnectsAutomatically(KelvoEnums::ConnectionTypeMonitor),
+        Driver::defaultReconnectsOnResponseTimeout(KelvoEnums::ConnectionTypeMonitor));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A event authenticated")));
+    QVERIFY(driver.isMonitorConnected());
+    QVERIFY(driver.isKeepAliveActive());
+
+    m_simulator->pushEvent(QStringLiteral("*2*1*31##"));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A event message *2*1*31## source (none)")));
+
+    // A command reported by the gateway reaches the listeners twice: answer and event.
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A event message *1*1*21## source (none)")));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command message *#*1## source *1*1*21##")));
+    QCOMPARE(m_log.filter(QStringLiteral("error")), QStringList());
+}
+
+void tst_Driver::keepAliveAfterSilence()
+{
+    Driver driver;
+    QCOMPARE(driver.keepAliveInterval(), 100000);
+    driver.setKeepAliveInterval(100);
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setMonitorConnection(LOCALHOST, m_simulator->port(), false, QString());
+    driver.openMonitorConnection(true, false);
+
+    QTRY_COMPARE(receivedBy(*m_simulator, GatewaySimulator::SessionEvent),
+                 QStringList() << Message::MSG_BEGIN_MONITOR_SOCKET << ACK);
+    QTRY_COMPARE(receivedBy(*m_simulator, GatewaySimulator::SessionEvent).count(ACK), 2);
+    // Later events name the keep-alive as the last frame this connection sent.
+    m_simulator->pushEvent(QStringLiteral("*2*1*31##"));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A event message *2*1*31## source *#*1##")));
+    QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusIdle);
+
+    driver.closeMonitorConnection();
+    QVERIFY(!driver.isKeepAliveActive());
+}
+
+void tst_Driver::eventConnectionErrorClosesIt_data()
+{
+    QTest::addColumn<bool>("refusePort");
+    QTest::addColumn<int>("faults");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("connection refused")
+        << true << int(GatewaySimulator::FaultNone) << QStringLiteral("A event connection error 1");
+    QTest::newRow("gateway closes during the handshake")
+        << false << int(GatewaySimulator::FaultCloseDuringHandshake)
+        << QStringLiteral("A event communication error 2");
+    QTest::newRow("gateway refuses the connection type")
+        << false << int(GatewaySimulator::FaultRefuseConnectionType)
+        << QStringLiteral("A event communication error 4");
+}
+
+void tst_Driver::eventConnectionErrorClosesIt()
+{
+    QFETCH(bool, refusePort);
+    QFETCH(int, faults);
+    QFETCH(QString, expected);
+
+    m_simulator->setFaults(GatewaySimulator::Faults(faults));
+    Driver driver;
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setMonitorConnection(LOCALHOST, refusePort ? closedPort() : m_simulator->port(), false,
+                                QString());
+    driver.openMonitorConnection(true, false);
+
+    QTRY_VERIFY(m_log.filter(QStringLiteral("error")).size() == 1);
+    QCOMPARE(m_log.filter(QStringLiteral("error")).constFirst(), expected);
+    QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusClosed);
+    QVERIFY(!driver.isKeepAliveActive());
+    QVERIFY(!driver.isMonitorConnected());
+    QCOMPARE(m_log.filter(QStringLiteral("authenticated")), QStringList());
+}
+
+void tst_Driver::lostEventConnectionReconnectsAtOnce()
+{
+    // Every event session is closed by the gateway when its first keep-alive arrives.
+    m_simulator->setFaults(GatewaySimulator::FaultCloseAfterFrames);
+    m_simulator->setCloseAfterFrames(2);
+
+    Driver driver;
+    // Far beyond the wait below: only an immediate reconnect can pass.
+    driver.setReconnectBaseInterval(60000);
+    driver.setKeepAliveInterval(50);
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setMonitorConnection(LOCALHOST, m_simulator->port(), false, QString());
+    driver.openMonitorConnection(true, false);
+
+    QTRY_VERIFY(m_log.size() >= 6);
+    const QStringList expected{QStringLiteral("A event connected"),
+                               QStringLiteral("A event authenticated"),
+                               QStringLiteral("A event disconnected"),
+                               QStringLiteral("A event communication error 2"),
+                               QStringLiteral("A event connected"),
+                               QStringLiteral("A event authenticated")};
+    QCOMPARE(m_log.mid(0, 6), expected);
+}
+
+void tst_Driver::closingEventConnectionDoesNotReconnect()
+{
+    QSignalSpy opened(m_simulator.get(), &GatewaySimulator::sessionOpened);
+    Driver driver;
+    driver.setReconnectBaseInterval(1);
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setTcpConnection(LOCALHOST, m_simulator->port(), false, QString());
+    driver.openMonitorConnection(true, false);
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A event authenticated")));
+
+    driver.closeMonitorConnection();
+    QCOMPARE(m_log.constLast(), QStringLiteral("A event disconnected"));
+    QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusClosed);
+    QVERIFY(!driver.isKeepAliveActive());
+
+    // A whole command round trip later, the event connection is still closed.
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command message *#*1## source *1*1*21##")));
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusClosed);
+    QCOMPARE(m_log.filter(QStringLiteral("event")).constLast(),
+             QStringLiteral("A event disconnected"));
+}
+
+void tst_Driver::readyToCloseBeforeSetIsClosingReturns()
+{
+    Driver driver;
+    QSignalSpy readyToClose(&driver, &Driver::readyToClose);
+    driver.setActionConnection(LOCALHOST, m_simulator->port(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    driver.setIsClosing(true);
+    QCOMPARE(readyToClose.count(), 1);
+    QVERIFY(driver.isClosing());
+
+    // Nothing new goes out while closing.
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    QCOMPARE(driver.actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QCOMPARE(readyToClose.count(), 1);
+}
+
+void tst_Driver::readyToCloseAfterUrgentAcknowledge()
+{
+    m_simulator->setFaults(GatewaySimulator::FaultDelayAcknowledge);
+    m_simulator->setAcknowledgeDelay(50);
+
+    Driver driver;
+    QSignalSpy readyToClose(&driver, &Driver::readyToClose);
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setActionConnection(LOCALHOST, m_simulator->port(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    driver.sendMessage(Message(QStringLiteral("*1*1*22##")));
+    QTRY_COMPARE(driver.actionConnectionStatus(), KelvoEnums::StatusWaitingForServerAck);
+
+    driver.setIsClosing(true);
+    QCOMPARE(readyToClose.count(), 0);
+    driver.sendMessage(Message(QStringLiteral("*1*1*23##")));
+
+    QTRY_COMPARE(readyToClose.count(), 1);
+    QVERIFY(m_log.contains(QStringLiteral("A command message *#*1## source *1*1*21##")));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command message *#*1## source *1*1*22##")));
+    QVERIFY(!receivedBy(*m_simulator, GatewaySimulator::SessionCommand)
+                 .contains(QStringLiteral("*1*1*23##")));
+    QCOMPARE(readyToClose.count(), 1);
+}
+
+void tst_Driver::readyToCloseWhenGatewayIsUnreachable()
+{
+    Driver driver;
+    QSignalSpy readyToClose(&driver, &Driver::readyToClose);
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setActionConnection(LOCALHOST, closedPort(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    driver.setIsClosing(true);
+    QCOMPARE(readyToClose.count(), 0);
+
+    QTRY_COMPARE(readyToClose.count(), 1);
+    QCOMPARE(m_log, QStringList{QStringLiteral("A command connection error 1")});
+}
+
+void tst_Driver::closingCanBeCancelled()
+{
+    Driver driver;
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setActionConnection(LOCALHOST, m_simulator->port(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    driver.setIsClosing(true);
+    driver.setIsClosing(false);
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command message *#*1## source *1*1*21##")));
+}
+
+QTEST_GUILESS_MAIN(tst_Driver)
+#include "tst_driver.moc"
