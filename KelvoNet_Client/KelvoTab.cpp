@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -235,6 +236,9 @@ void KelvoTab::setUpHistoryBox(QComboBox* box)
     box->setModel(new QStringListModel(box));
     // onEditingFinished keeps the history; the box must not add entries of its own.
     box->setInsertPolicy(QComboBox::NoInsert);
+    // Passwords and frames differ by case; Return must not swap "Secret" for "secret".
+    if (box->completer())
+        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
     connect(box->lineEdit(), SIGNAL(editingFinished()), m_editMapper, SLOT(map()));
     m_editMapper->setMapping(box->lineEdit(), box);
 }

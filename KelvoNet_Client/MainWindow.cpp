@@ -80,43 +80,54 @@ bool MainWindow::seedFirstStartSettings()
 void MainWindow::createActions()
 {
     m_newAct = new QAction(this);
+    m_newAct->setObjectName(QStringLiteral("newAct"));
     m_newAct->setShortcuts(QKeySequence::New);
     connect(m_newAct, SIGNAL(triggered()), this, SLOT(newTester()));
 
     m_clearSettingsAct = new QAction(this);
+    m_clearSettingsAct->setObjectName(QStringLiteral("clearSettingsAct"));
     connect(m_clearSettingsAct, SIGNAL(triggered()), this, SLOT(clearSettings()));
 
     m_exitAct = new QAction(this);
+    m_exitAct->setObjectName(QStringLiteral("exitAct"));
     m_exitAct->setShortcuts(QKeySequence::Quit);
     connect(m_exitAct, SIGNAL(triggered()), qApp, SLOT(closeAllWindows()));
 
     m_closeAct = new QAction(this);
+    m_closeAct->setObjectName(QStringLiteral("closeAct"));
     connect(m_closeAct, SIGNAL(triggered()), m_mdiArea, SLOT(closeActiveSubWindow()));
 
     m_closeAllAct = new QAction(this);
+    m_closeAllAct->setObjectName(QStringLiteral("closeAllAct"));
     connect(m_closeAllAct, SIGNAL(triggered()), m_mdiArea, SLOT(closeAllSubWindows()));
 
     m_tileAct = new QAction(this);
+    m_tileAct->setObjectName(QStringLiteral("tileAct"));
     connect(m_tileAct, SIGNAL(triggered()), m_mdiArea, SLOT(tileSubWindows()));
 
     m_cascadeAct = new QAction(this);
+    m_cascadeAct->setObjectName(QStringLiteral("cascadeAct"));
     connect(m_cascadeAct, SIGNAL(triggered()), m_mdiArea, SLOT(cascadeSubWindows()));
 
     m_nextAct = new QAction(this);
+    m_nextAct->setObjectName(QStringLiteral("nextAct"));
     m_nextAct->setShortcuts(QKeySequence::NextChild);
     connect(m_nextAct, SIGNAL(triggered()), m_mdiArea, SLOT(activateNextSubWindow()));
 
     m_previousAct = new QAction(this);
+    m_previousAct->setObjectName(QStringLiteral("previousAct"));
     m_previousAct->setShortcuts(QKeySequence::PreviousChild);
     connect(m_previousAct, SIGNAL(triggered()), m_mdiArea, SLOT(activatePreviousSubWindow()));
 
     m_separatorAct = new QAction(this);
+    m_separatorAct->setObjectName(QStringLiteral("separatorAct"));
     m_separatorAct->setSeparator(true);
 }
 
 void MainWindow::createMenus()
 {
     m_fileMenu = menuBar()->addMenu(QString());
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
     m_fileMenu->addAction(m_newAct);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_clearSettingsAct);
@@ -126,6 +137,7 @@ void MainWindow::createMenus()
     createLanguageMenu();
 
     m_windowMenu = menuBar()->addMenu(QString());
+    m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
     updateWindowMenu();
     connect(m_windowMenu, SIGNAL(aboutToShow()), this, SLOT(updateWindowMenu()));
 }
@@ -141,6 +153,7 @@ void MainWindow::createLanguageMenu()
         return;
 
     m_languageMenu = new QMenu(this);
+    m_languageMenu->setObjectName(QStringLiteral("languageMenu"));
     m_languageActionGroup = new QActionGroup(this);
     m_languageActionGroup->setExclusive(true);
     connect(m_languageActionGroup, SIGNAL(triggered(QAction*)),

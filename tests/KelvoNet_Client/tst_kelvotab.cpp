@@ -1,0 +1,758 @@
+#include <KelvoNet_Client/KelvoTab.h>
+#include <KelvoNet_Client/TesterSettings.h>
+
+#include <KelvoDriver/Driver.h>
+#include <KelvoDriver/KelvoEnums.h>
+#include <Simulator/GatewaySimulator.h>
+#include <Utilities/Globals.h>
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <memory>
+
+using Velmar::KelvoDriver::KelvoEnums;
+using Velmar::Simulator::GatewaySimulator;
+using Velmar::Tester::KelvoTab;
+using Velmar::Tester::TesterSettings;
+
+namespace {
+
+const QString LIGHT_ON = QStringLiteral("*1*1*21##");
+const QString LIGHT_OFF = QStringLiteral("*1*0*21##");
+const QString LIGHT_STATUS = QStringLiteral("*#1*21##");
+const QString ACK = QStringLiteral("*#*1##");
+const int PERIOD_500_MS_INDEX = 6;
+
+// The widgets of one tab, found by their object names.
+struct TabWidgets
+{
+    explicit TabWidgets(KelvoTab* tab)
+    {
+        hostBox = tab->findChild<QComboBox*>(QStringLiteral("hostBox"));
+        passwordBox = tab->findChild<QComboBox*>(QStringLiteral("passwordBox"));
+        hmacCheck = tab->findChild<QCheckBox*>(QStringLiteral("hmacCheck"));
+        eventButton = tab->findChild<QPushButton*>(QStringLiteral("eventButton"));
+        eventLabel = tab->findChild<QLabel*>(QStringLiteral("eventLabel"));
+        closeSendButton = tab->findChild<QPushButton*>(QStringLiteral("closeSendButton"));
+        commandLabel = tab->findChild<QLabel*>(QStringLiteral("commandLabel"));
+        clearButton = tab->findChild<QPushButton*>(QStringLiteral("clearButton"));
+        auto* view = tab->findChild<QTreeView*>(QStringLiteral("logView"));
+        log = view ? view->model() : nullptr;
+        for (int i = 0; i < KelvoTab::LINE_COUNT; ++i) {
+            const QString n = QString::number(i + 1);
+            frameBox[i] = tab->findChild<QComboBox*>(QStringLiteral("frameBox") + n);
+            sendButton[i] = tab->findChild<QPushButton*>(QStringLiteral("sendButton") + n);
+            loopCheck[i] = tab->findChild<QCheckBox*>(QStringLiteral("loopCheck") + n);
+            periodBox[i] = tab->findChild<QComboBox*>(QStringLiteral("periodBox") + n);
+            priorityBox[i] = tab->findChild<QComboBox*>(QStringLiteral("priorityBox") + n);
+            timer[i] = tab->findChild<QTimer*>(QStringLiteral("timer") + n);
+        }
+    }
+
+    bool complete() const
+    {
+        bool all = hostBox && passwordBox && hmacCheck && eventButton && eventLabel
+                   && closeSendButton && commandLabel && clearButton && log;
+        for (int i = 0; i < KelvoTab::LINE_COUNT; ++i) {
+            all = all && frameBox[i] && sendButton[i] && loopCheck[i] && periodBox[i]
+                  && priorityBox[i] && timer[i];
+        }
+        return all;
+    }
+
+    bool lineEnabled(int i) const
+    {
+        return sendButton[i]->isEnabled() && frameBox[i]->isEnabled()
+               && periodBox[i]->isEnabled() && priorityBox[i]->isEnabled();
+    }
+
+    bool lineDisabled(int i) const
+    {
+        return !sendButton[i]->isEnabled() && !frameBox[i]->isEnabled()
+               && !periodBox[i]->isEnabled() && !priorityBox[i]->isEnabled();
+    }
+
+    bool inputsEnabled() const
+    {
+        return hostBox->isEnabled() && passwordBox->isEnabled() && hmacCheck->isEnabled();
+    }
+
+    bool inputsDisabled() const
+    {
+        return !hostBox->isEnabled() && !passwordBox->isEnabled() && !hmacCheck->isEnabled();
+    }
+
+    QString cell(int row, int column) const
+    {
+        return log->index(row, column).data().toString();
+    }
+
+    QComboBox* hostBox;
+    QComboBox* passwordBox;
+    QCheckBox* hmacCheck;
+    QPushButton* eventButton;
+    QLabel* eventLabel;
+    QPushButton* closeSendButton;
+    QLabel* commandLabel;
+    QPushButton* clearButton;
+    QAbstractItemModel* log;
+    QComboBox* frameBox[KelvoTab::LINE_COUNT];
+    QPushButton* sendButton[KelvoTab::LINE_COUNT];
+    QCheckBox* loopCheck[KelvoTab::LINE_COUNT];
+    QComboBox* periodBox[KelvoTab::LINE_COUNT];
+    QComboBox* priorityBox[KelvoTab::LINE_COUNT];
+    QTimer* timer[KelvoTab::LINE_COUNT];
+};
+
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+class tst_KelvoTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void hostAndPort_data();
+    void hostAndPort();
+    void connectionTypeText_data();
+    void connectionTypeText();
+
+    void sendOnceReenablesLineOnAnswer_data();
+    void sendOnceReenablesLineOnAnswer();
+    void loopTimerUsesSelectedPeriod_data();
+    void loopTimerUsesSelectedPeriod();
+    void loopSendsFirstFrameOnFirstTick();
+    void closeSendStopsLoopsAndCloses();
+    void untickingLoop_data();
+    void untickingLoop();
+    void outOfRangePortSendsNothing_data();
+    void outOfRangePortSendsNothing();
+
+    void eventConnectionOpensAuthenticatesAndCloses_data();
+    void eventConnectionOpensAuthenticatesAndCloses();
+    void connectionFailuresShownInLabels_data();
+    void connectionFailuresShownInLabels();
+    void logKeepsTheNewest501Rows();
+
+    void editingFinishedKeepsHistory_data();
+    void editingFinishedKeepsHistory();
+    void fieldsSavedAndRestored();
+    void settingsClearedEmptiesHistories();
+
+private:
+    std::unique_ptr<KelvoTab> makeTab();
+    int commandFramesReceived(const QString& text) const;
+
+    std::unique_ptr<GatewaySimulator> m_simulator;
+};
+
+void tst_KelvoTab::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));
+    QCoreApplication::setApplicationName(Velmar::Utilities::Globals::testerAppName());
+}
+
+void tst_KelvoTab::init()
+{
+    m_simulator.reset(new GatewaySimulator);
+    m_simulator->setAuthMode(GatewaySimulator::AuthPassword);
+    m_simulator->setPassword(QStringLiteral("12345"));
+    QVERIFY2(m_simulator->listen(QHostAddress::LocalHost, 0),
+             qPrintable(m_simulator->errorString()));
+
+    TesterSettings* settings = TesterSettings::instance();
+    settings->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(m_simulator->port())};
+    settings->currentHost = 0;
+    settings->passwords = QStringList{QStringLiteral("12345")};
+    settings->currentPassword = 0;
+    settings->commands1 = QStringList{LIGHT_ON};
+    settings->commands2 = QStringList{LIGHT_OFF};
+    settings->commands3 = QStringList{LIGHT_STATUS};
+    settings->currentCommand1 = settings->currentCommand2 = settings->currentCommand3 = 0;
+    settings->currentPriority1 = settings->currentPriority2 = settings->currentPriority3 = 0;
+    settings->hmac = false;
+    settings->looped1 = settings->looped2 = settings->looped3 = false;
+    settings->loopTime1 = settings->loopTime2 = settings->loopTime3 = 0;
+}
+
+void tst_KelvoTab::cleanup()
+{
+    m_simulator.reset();
+}
+
+std::unique_ptr<KelvoTab> tst_KelvoTab::makeTab()
+{
+    return std::unique_ptr<KelvoTab>(new KelvoTab);
+}
+
+int tst_KelvoTab::commandFramesReceived(const QString& text) const
+{
+    int count = 0;
+    const QList<GatewaySimulator::FrameLogEntry> log = m_simulator->frameLog();
+    for (const GatewaySimulator::FrameLogEntry& entry : log) {
+        if (entry.direction == GatewaySimulator::Received
+            && entry.sessionType == GatewaySimulator::SessionCommand && entry.text == text) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void tst_KelvoTab::hostAndPort_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("no colon") << "192.168.1.35" << "192.168.1.35" << 20000 << true;
+    QTest::newRow("port") << "gw.example.com:20001" << "gw.example.com" << 20001 << true;
+    QTest::newRow("not a number") << "gw:abc" << "gw" << 20000 << true;
+    QTest::newRow("empty port") << "gw:" << "gw" << 20000 << true;
+    QTest::newRow("second colon") << "gw:1:2" << "gw" << 20000 << true;
+    QTest::newRow("empty") << "" << "" << 20000 << true;
+    QTest::newRow("highest") << "gw:65535" << "gw" << 65535 << true;
+    QTest::newRow("above range") << "gw:70000" << "gw" << 70000 << false;
+    QTest::newRow("just above") << "gw:65536" << "gw" << 65536 << false;
+    QTest::newRow("zero") << "gw:0" << "gw" << 0 << false;
+    QTest::newRow("negative") << "gw:-1" << "gw" << -1 << false;
+}
+
+void tst_KelvoTab::hostAndPort()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(bool, valid);
+
+    QCOMPARE(KelvoTab::hostOf(text), host);
+    QCOMPARE(KelvoTab::portOf(text), port);
+    QCOMPARE(KelvoTab::isValidPort(KelvoTab::portOf(text)), valid);
+}
+
+void tst_KelvoTab::connectionTypeText_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("command") << 1 << "Command";
+    QTest::newRow("event") << 2 << "Event";
+    QTest::newRow("notify") << 3 << "NTY";
+    QTest::newRow("scenario") << 4 << "SS";
+    QTest::newRow("zero") << 0 << "";
+    QTest::newRow("unknown") << 5 << "";
+}
+
+void tst_KelvoTab::connectionTypeText()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QCOMPARE(KelvoTab::connectionTypeText(type), text);
+}
+
+void tst_KelvoTab::sendOnceReenablesLineOnAnswer_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QString>("frame");
+
+    QTest::newRow("line 1, queue 0") << 1 << 0 << LIGHT_ON;
+    QTest::newRow("line 2, queue 1") << 2 << 1 << LIGHT_OFF;
+    QTest::newRow("line 3, queue 2") << 3 << 2 << LIGHT_ON;
+}
+
+void tst_KelvoTab::sendOnceReenablesLineOnAnswer()
+{
+    QFETCH(int, line);
+    QFETCH(int, priority);
+    QFETCH(QString, frame);
+    const int i = line - 1;
+
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    w.frameBox[i]->setEditText(frame);
+    w.priorityBox[i]->setCurrentIndex(priority);
+
+    QTest::mouseClick(w.sendButton[i], Qt::LeftButton);
+    QVERIFY(w.lineDisabled(i));
+    QVERIFY(w.inputsDisabled());
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Connecting..."));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QCOMPARE(w.cell(0, 1), QStringLiteral("Command"));
+    QCOMPARE(w.cell(0, 2).toInt(), priority);
+    QCOMPARE(w.cell(0, 3), ACK + "===" + frame + "===");
+    QVERIFY(w.log->index(0, 0).data().toDateTime().isValid());
+    QVERIFY(w.lineEnabled(i));
+    QCOMPARE(commandFramesReceived(frame), 1);
+
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+    QVERIFY(w.closeSendButton->isEnabled());
+    // The command connection stays open, so its host and password cannot change under it.
+    QVERIFY(w.inputsDisabled());
+}
+
+void tst_KelvoTab::loopTimerUsesSelectedPeriod_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("interval");
+
+    const QStringList texts{"0.01", "0.05", "0.1", "0.2", "0.3", "0.4", "0.5",
+                            "1",    "2",    "3",   "4",   "5",   "10"};
+    const QList<int> intervals{10, 50, 100, 200, 300, 400, 500, 1000, 2000, 3000, 4000, 5000,
+                               10000};
+    for (int i = 0; i < texts.size(); ++i) {
+        QTest::addRow("%s sec", qPrintable(texts.at(i)))
+            << i << texts.at(i) + QStringLiteral(" sec") << intervals.at(i);
+    }
+}
+
+void tst_KelvoTab::loopTimerUsesSelectedPeriod()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(int, interval);
+
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    QCOMPARE(w.periodBox[1]->count(), 13);
+    w.periodBox[1]->setCurrentIndex(index);
+    QCOMPARE(w.periodBox[1]->currentText(), text);
+    w.loopCheck[1]->setChecked(true);
+
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QVERIFY(w.timer[1]->isActive());
+    QVERIFY(!w.timer[1]->isSingleShot());
+    QCOMPARE(w.timer[1]->interval(), interval);
+    QVERIFY(w.lineDisabled(1));
+    QVERIFY(w.loopCheck[1]->isEnabled());
+    // Nothing goes out before the first tick: the command connection is not even set up.
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Disconnected"));
+}
+
+void tst_KelvoTab::loopSendsFirstFrameOnFirstTick()
+{
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    w.periodBox[0]->setCurrentIndex(PERIOD_500_MS_INDEX);
+    w.loopCheck[0]->setChecked(true);
+
+    QSignalSpy ticks(w.timer[0], SIGNAL(timeout()));
+    int ticksAtFirstFrame = -1;
+    connect(m_simulator.get(), &GatewaySimulator::frameLogged, this,
+            [&](const GatewaySimulator::FrameLogEntry& entry) {
+                if (ticksAtFirstFrame < 0 && entry.direction == GatewaySimulator::Received
+                    && entry.text == LIGHT_ON) {
+                    ticksAtFirstFrame = ticks.count();
+                }
+            });
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QCOMPARE(w.timer[0]->interval(), 500);
+    QTRY_VERIFY_WITH_TIMEOUT(commandFramesReceived(LIGHT_ON) >= 3, 10000);
+    QCOMPARE(ticksAtFirstFrame, 1);
+    QVERIFY(ticks.count() >= 3);
+    QVERIFY(w.lineDisabled(0));
+    QVERIFY(w.closeSendButton->isEnabled());
+    QVERIFY(w.log->rowCount() >= 2);
+}
+
+void tst_KelvoTab::closeSendStopsLoopsAndCloses()
+{
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    for (int i : {0, 2}) {
+        w.periodBox[i]->setCurrentIndex(2);
+        w.loopCheck[i]->setChecked(true);
+        QTest::mouseClick(w.sendButton[i], Qt::LeftButton);
+    }
+    QTRY_VERIFY(w.closeSendButton->isEnabled());
+    QTRY_VERIFY(commandFramesReceived(LIGHT_ON) >= 1);
+
+    QTest::mouseClick(w.closeSendButton, Qt::LeftButton);
+    QVERIFY(!w.timer[0]->isActive());
+    QVERIFY(!w.timer[2]->isActive());
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(w.lineEnabled(2));
+    QVERIFY(!w.closeSendButton->isEnabled());
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QTRY_COMPARE(w.commandLabel->text(), QStringLiteral("Command Disconnected"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+    QVERIFY(w.inputsEnabled());
+    QTRY_COMPARE(m_simulator->sessionCount(), 0);
+}
+
+void tst_KelvoTab::untickingLoop_data()
+{
+    QTest::addColumn<bool>("otherLineLoops");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("other lines idle") << false << true;
+    QTest::newRow("another line loops") << true << false;
+}
+
+void tst_KelvoTab::untickingLoop()
+{
+    QFETCH(bool, otherLineLoops);
+    QFETCH(bool, closes);
+
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    if (otherLineLoops) {
+        w.periodBox[0]->setCurrentIndex(2);
+        w.loopCheck[0]->setChecked(true);
+    }
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+    QTRY_VERIFY(w.log->rowCount() >= 1);
+
+    w.loopCheck[1]->setChecked(true);
+    w.loopCheck[1]->setChecked(false);
+
+    if (closes) {
+        QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+        QVERIFY(!w.closeSendButton->isEnabled());
+        QTRY_COMPARE(w.commandLabel->text(), QStringLiteral("Command Disconnected"));
+        QTRY_COMPARE(m_simulator->sessionCount(), 0);
+        QVERIFY(w.inputsEnabled());
+    } else {
+        QVERIFY(w.timer[0]->isActive());
+        QVERIFY(w.closeSendButton->isEnabled());
+        QVERIFY(tab->driver()->actionConnectionStatus() != KelvoEnums::StatusClosed);
+        QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+    }
+}
+
+void tst_KelvoTab::outOfRangePortSendsNothing_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("loop");
+
+    QTest::newRow("70000") << 70000 << false;
+    QTest::newRow("70000 looped") << 70000 << true;
+    QTest::newRow("65536") << 65536 << false;
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("-1") << -1 << false;
+}
+
+void tst_KelvoTab::outOfRangePortSendsNothing()
+{
+    QFETCH(int, port);
+    QFETCH(bool, loop);
+
+    // A gateway on the port that the number would wrap to must hear nothing.
+    GatewaySimulator wrapped;
+    const quint16 wrappedPort = quint16(port);
+    const bool wrappedListens = wrappedPort != 0
+                                && wrapped.listen(QHostAddress::LocalHost, wrappedPort);
+
+    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(port)};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    w.loopCheck[0]->setChecked(loop);
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    const QString expected = QStringLiteral("Command Invalid port: %1").arg(port);
+    QCOMPARE(w.commandLabel->text(), expected);
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::INVALID_STYLE);
+    QVERIFY(!w.timer[0]->isActive());
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(w.inputsEnabled());
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    QCOMPARE(w.eventLabel->text(), QStringLiteral("Event Invalid port: %1").arg(port));
+    QCOMPARE(w.eventLabel->styleSheet(), KelvoTab::INVALID_STYLE);
+    QCOMPARE(w.eventButton->text(), QStringLiteral("Open Event"));
+    QVERIFY(w.eventButton->isEnabled());
+    QCOMPARE(tab->driver()->monitorConnectionStatus(), KelvoEnums::StatusClosed);
+
+    if (wrappedListens)
+        QCOMPARE(wrapped.sessionCount(), 0);
+
+    // A valid port afterwards works as usual.
+    w.hostBox->setEditText(QStringLiteral("127.0.0.1:%1").arg(m_simulator->port()));
+    w.loopCheck[0]->setChecked(false);
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+}
+
+void tst_KelvoTab::eventConnectionOpensAuthenticatesAndCloses_data()
+{
+    QTest::addColumn<GatewaySimulator::AuthMode>("mode");
+    QTest::addColumn<bool>("hmac");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("no password") << GatewaySimulator::AuthNone << false << "";
+    QTest::newRow("numeric password") << GatewaySimulator::AuthPassword << false << "12345";
+    QTest::newRow("hmac sha1") << GatewaySimulator::AuthHmacSha1 << true << "s3cret";
+    QTest::newRow("hmac sha256") << GatewaySimulator::AuthHmacSha256 << true << "s3cret";
+}
+
+void tst_KelvoTab::eventConnectionOpensAuthenticatesAndCloses()
+{
+    QFETCH(GatewaySimulator::AuthMode, mode);
+    QFETCH(bool, hmac);
+    QFETCH(QString, password);
+
+    m_simulator->setAuthMode(mode);
+    m_simulator->setPassword(password);
+    TesterSettings::instance()->passwords = QStringList{password};
+    TesterSettings::instance()->hmac = hmac;
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    QCOMPARE(w.eventButton->text(), QStringLiteral("Open Event"));
+    QCOMPARE(w.eventButton->styleSheet(), KelvoTab::GREEN_STYLE);
+    QCOMPARE(w.eventLabel->text(), QStringLiteral("Event Disconnected"));
+    QCOMPARE(w.eventLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    QVERIFY(!w.eventButton->isEnabled());
+    QVERIFY(w.inputsDisabled());
+    QCOMPARE(w.eventButton->text(), QStringLiteral("Connecting..."));
+    QCOMPARE(w.eventLabel->text(), QStringLiteral("Connecting..."));
+    QCOMPARE(w.eventButton->styleSheet(), KelvoTab::RED_STYLE);
+    QCOMPARE(w.eventLabel->styleSheet(), KelvoTab::RED_STYLE);
+
+    QTRY_COMPARE(w.eventLabel->text(), QStringLiteral("Event Connected"));
+    QCOMPARE(w.eventLabel->styleSheet(), KelvoTab::RED_STYLE);
+    QCOMPARE(w.eventButton->text(), QStringLiteral("Close Event"));
+    QCOMPARE(w.eventButton->styleSheet(), KelvoTab::RED_STYLE);
+    QVERIFY(w.eventButton->isEnabled());
+    QVERIFY(w.inputsDisabled());
+    QTRY_COMPARE(m_simulator->authenticatedSessionCount(GatewaySimulator::SessionEvent), 1);
+
+    m_simulator->pushEvent(QStringLiteral("*1*1*31##"));
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QCOMPARE(w.cell(0, 1), QStringLiteral("Event"));
+    QCOMPARE(w.cell(0, 2).toInt(), 0);
+    QCOMPARE(w.cell(0, 3), QStringLiteral("*1*1*31##"));
+
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    QTRY_COMPARE(w.eventLabel->text(), QStringLiteral("Event Disconnected"));
+    QCOMPARE(w.eventLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+    QCOMPARE(w.eventButton->text(), QStringLiteral("Open Event"));
+    QCOMPARE(w.eventButton->styleSheet(), KelvoTab::GREEN_STYLE);
+    QVERIFY(w.eventButton->isEnabled());
+    QVERIFY(w.inputsEnabled());
+    QTRY_COMPARE(m_simulator->sessionCount(), 0);
+}
+
+void tst_KelvoTab::connectionFailuresShownInLabels_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<GatewaySimulator::Faults>("faults");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("refused") << false << GatewaySimulator::Faults() << "Connection was refused!";
+    QTest::newRow("wrong password")
+        << true << GatewaySimulator::Faults(GatewaySimulator::FaultRejectPassword)
+        << "Access error!";
+}
+
+void tst_KelvoTab::connectionFailuresShownInLabels()
+{
+    QFETCH(bool, listening);
+    QFETCH(GatewaySimulator::Faults, faults);
+    QFETCH(QString, message);
+
+    m_simulator->setFaults(faults);
+    const quint16 port = listening ? m_simulator->port() : closedPort();
+    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(port)};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.commandLabel->text(), QStringLiteral("Command Disconnected \n") + message);
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(!w.closeSendButton->isEnabled());
+    QVERIFY(w.inputsEnabled());
+    QCOMPARE(w.log->rowCount(), 0);
+
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    QTRY_COMPARE(w.eventLabel->text(), QStringLiteral("Event Disconnected \n") + message);
+    QCOMPARE(w.eventLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+    QCOMPARE(w.eventButton->text(), QStringLiteral("Open Event"));
+    QCOMPARE(w.eventButton->styleSheet(), KelvoTab::GREEN_STYLE);
+    QVERIFY(w.eventButton->isEnabled());
+    QVERIFY(w.inputsEnabled());
+    QCOMPARE(tab->driver()->monitorConnectionStatus(), KelvoEnums::StatusClosed);
+}
+
+void tst_KelvoTab::logKeepsTheNewest501Rows()
+{
+    TesterSettings::instance()->passwords = QStringList{QStringLiteral("12345")};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    QTRY_COMPARE(m_simulator->authenticatedSessionCount(GatewaySimulator::SessionEvent), 1);
+    QTRY_COMPARE(w.eventLabel->text(), QStringLiteral("Event Connected"));
+
+    QStringList frames;
+    for (int i = 1; i <= KelvoTab::LOG_MAX_ROWS; ++i)
+        frames << QStringLiteral("*1*1*%1##").arg(i);
+    m_simulator->pushEvents(frames);
+    QTRY_COMPARE(w.log->rowCount(), KelvoTab::LOG_MAX_ROWS);
+    QCOMPARE(w.cell(0, 3), QStringLiteral("*1*1*1##"));
+
+    // The 502nd frame pushes out the oldest.
+    m_simulator->pushEvent(QStringLiteral("*1*1*502##"));
+    QTRY_COMPARE(w.cell(KelvoTab::LOG_MAX_ROWS - 1, 3), QStringLiteral("*1*1*502##"));
+    QCOMPARE(w.log->rowCount(), KelvoTab::LOG_MAX_ROWS);
+    QCOMPARE(w.cell(0, 3), QStringLiteral("*1*1*2##"));
+
+    QTest::mouseClick(w.clearButton, Qt::LeftButton);
+    QCOMPARE(w.log->rowCount(), 0);
+}
+
+void tst_KelvoTab::editingFinishedKeepsHistory_data()
+{
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("current");
+
+    const QStringList ab{"*1*1*21##", "*1*0*21##"};
+    QTest::newRow("new text appended") << ab << "*#1*21##" << (ab + QStringList{"*#1*21##"}) << 2;
+    QTest::newRow("known text selected") << ab << "*1*1*21##" << ab << 0;
+    QTest::newRow("blank ignored") << ab << "   " << ab << 0;
+    QTest::newRow("case matters") << QStringList{"gw"} << "GW" << QStringList{"gw", "GW"} << 1;
+    QTest::newRow("surrounding blanks kept")
+        << QStringList{"*1*1*21##"} << " *1*1*21##"
+        << QStringList{"*1*1*21##", " *1*1*21##"} << 1;
+    QTest::newRow("first entry") << QStringList() << "*1*1*21##" << QStringList{"*1*1*21##"}
+                                 << 0;
+}
+
+void tst_KelvoTab::editingFinishedKeepsHistory()
+{
+    QFETCH(QStringList, history);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    QFETCH(int, current);
+
+    TesterSettings::instance()->commands2 = history;
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+
+    QComboBox* box = w.frameBox[1];
+    box->setEditText(typed);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    QCOMPARE(items, expected);
+    QCOMPARE(box->currentIndex(), current);
+    QCOMPARE(box->currentText(), typed);
+}
+
+void tst_KelvoTab::fieldsSavedAndRestored()
+{
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    w.hostBox->setEditText(QStringLiteral("gw.example.com:20001"));
+    QTest::keyClick(w.hostBox->lineEdit(), Qt::Key_Return);
+    w.passwordBox->setEditText(QStringLiteral("999"));
+    QTest::keyClick(w.passwordBox->lineEdit(), Qt::Key_Return);
+    w.frameBox[2]->setEditText(QStringLiteral("*#13**0##"));
+    QTest::keyClick(w.frameBox[2]->lineEdit(), Qt::Key_Return);
+    w.hmacCheck->setChecked(true);
+    w.priorityBox[0]->setCurrentIndex(2);
+    w.priorityBox[1]->setCurrentIndex(1);
+    w.loopCheck[2]->setChecked(true);
+    w.periodBox[0]->setCurrentIndex(12);
+    w.periodBox[2]->setCurrentIndex(7);
+    tab->saveToSettings();
+    tab.reset();
+
+    // Forget the fields in memory: what comes back is what the file holds.
+    TesterSettings* settings = TesterSettings::instance();
+    settings->hosts.clear();
+    settings->passwords.clear();
+    settings->commands3.clear();
+    settings->hmac = false;
+    settings->load();
+
+    auto restored = makeTab();
+    TabWidgets r(restored.get());
+    QVERIFY(r.complete());
+    QCOMPARE(r.hostBox->count(), 2);
+    QCOMPARE(r.hostBox->currentText(), QStringLiteral("gw.example.com:20001"));
+    QCOMPARE(r.passwordBox->currentText(), QStringLiteral("999"));
+    QCOMPARE(r.frameBox[0]->currentText(), LIGHT_ON);
+    QCOMPARE(r.frameBox[2]->currentText(), QStringLiteral("*#13**0##"));
+    QCOMPARE(r.frameBox[2]->count(), 2);
+    QVERIFY(r.hmacCheck->isChecked());
+    QCOMPARE(r.priorityBox[0]->currentIndex(), 2);
+    QCOMPARE(r.priorityBox[1]->currentIndex(), 1);
+    QCOMPARE(r.priorityBox[2]->currentIndex(), 0);
+    QVERIFY(!r.loopCheck[0]->isChecked());
+    QVERIFY(r.loopCheck[2]->isChecked());
+    QCOMPARE(r.periodBox[0]->currentText(), QStringLiteral("10 sec"));
+    QCOMPARE(r.periodBox[2]->currentText(), QStringLiteral("1 sec"));
+    // A restored tick does not start a loop.
+    QVERIFY(!r.timer[2]->isActive());
+}
+
+void tst_KelvoTab::settingsClearedEmptiesHistories()
+{
+    TesterSettings* settings = TesterSettings::instance();
+    settings->loopTime1 = 4;
+    settings->looped2 = true;
+    settings->currentPriority3 = 2;
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+
+    settings->clear();
+    for (QComboBox* box : {w.hostBox, w.passwordBox, w.frameBox[0], w.frameBox[1],
+                           w.frameBox[2]}) {
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(box->currentText(), QString());
+    }
+    QCOMPARE(w.periodBox[0]->currentIndex(), 4);
+    QVERIFY(w.loopCheck[1]->isChecked());
+    QCOMPARE(w.priorityBox[2]->currentIndex(), 2);
+}
+
+QTEST_MAIN(tst_KelvoTab)
+
+#include "tst_kelvotab.moc"

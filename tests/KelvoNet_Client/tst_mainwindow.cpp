@@ -1,0 +1,420 @@
+#include <KelvoNet_Client/KelvoTab.h>
+#include <KelvoNet_Client/MainWindow.h>
+#include <KelvoNet_Client/TesterSettings.h>
+#include <KelvoNet_Client/TesterWindow.h>
+
+#include <Utilities/Globals.h>
+#include <Utilities/PathProvider.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTest>
+
+using Velmar::Tester::KelvoTab;
+using Velmar::Tester::MainWindow;
+using Velmar::Tester::TesterSettings;
+using Velmar::Tester::TesterWindow;
+using Velmar::Utilities::PathProvider;
+
+namespace {
+
+const QStringList ARRANGING_ACTIONS{"closeAct", "closeAllAct", "tileAct",
+                                    "cascadeAct", "nextAct", "previousAct"};
+
+QAction* action(const QWidget& window, const QString& name)
+{
+    return window.findChild<QAction*>(name);
+}
+
+QMenu* menu(const QWidget& window, const QString& name)
+{
+    return window.findChild<QMenu*>(name);
+}
+
+QAction* languageAction(const QWidget& window, const QString& locale)
+{
+    const QList<QAction*> actions = window.findChildren<QAction*>();
+    for (QAction* candidate : actions) {
+        if (candidate->isCheckable() && candidate->data().toString() == locale)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// The numbered entries of the Window menu, as shown once the menu is about to open.
+QList<QAction*> windowEntries(MainWindow& window)
+{
+    window.updateWindowMenu();
+    QList<QAction*> entries;
+    const QList<QAction*> actions = menu(window, "windowMenu")->actions();
+    for (QAction* candidate : actions) {
+        if (candidate->isCheckable())
+            entries << candidate;
+    }
+    return entries;
+}
+
+template<typename T>
+T* tabChild(TesterWindow* window, const QString& name)
+{
+    return window->tab()->findChild<T*>(name);
+}
+
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void arrangingActionsFollowTheActiveTester();
+    void windowMenuListsTesters();
+    void testerNumbersAreNeverReused();
+    void clearSettingsEmptiesEveryTab();
+    void positionAndSizeWrittenAndReadBack_data();
+    void positionAndSizeWrittenAndReadBack();
+    void closingSavesTheTextBeingEdited();
+    void firstStartSeedsHistories();
+    void laterStartsKeepTheirHistories();
+
+    void languageMenuListsTranslations();
+    void switchingLanguageTranslatesTexts_data();
+    void switchingLanguageTranslatesTexts();
+    void arabicTurnsLayoutRightToLeft();
+};
+
+void tst_MainWindow::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));
+    QCoreApplication::setApplicationName(Velmar::Utilities::Globals::testerAppName());
+    QVERIFY2(QDir(PathProvider::translationsDirPath()).exists(),
+             qPrintable(PathProvider::translationsDirPath()));
+}
+
+void tst_MainWindow::init()
+{
+    QFile::remove(PathProvider::iniFilePath());
+    TesterSettings* settings = TesterSettings::instance();
+    settings->position = QPoint(0, 0);
+    settings->size = QSize(1024, 768);
+    settings->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(closedPort())};
+    settings->passwords = QStringList{QStringLiteral("12345")};
+    settings->commands1 = QStringList{QStringLiteral("*1*1*21##")};
+    settings->commands2.clear();
+    settings->commands3.clear();
+}
+
+void tst_MainWindow::cleanup()
+{
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+void tst_MainWindow::arrangingActionsFollowTheActiveTester()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QString& name : ARRANGING_ACTIONS) {
+        QVERIFY2(action(window, name), qPrintable(name));
+        QVERIFY2(!action(window, name)->isEnabled(), qPrintable(name));
+    }
+    QVERIFY(windowEntries(window).isEmpty());
+    QVERIFY(!action(window, "separatorAct")->isVisible());
+
+    action(window, "newAct")->trigger();
+    QTRY_VERIFY(action(window, "closeAct")->isEnabled());
+    for (const QString& name : ARRANGING_ACTIONS)
+        QVERIFY2(action(window, name)->isEnabled(), qPrintable(name));
+    QVERIFY(action(window, "separatorAct")->isVisible());
+
+    action(window, "closeAct")->trigger();
+    QTRY_VERIFY(!action(window, "closeAct")->isEnabled());
+    for (const QString& name : ARRANGING_ACTIONS)
+        QVERIFY2(!action(window, name)->isEnabled(), qPrintable(name));
+}
+
+void tst_MainWindow::windowMenuListsTesters()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<TesterWindow*> testers;
+    for (int i = 0; i < 10; ++i) {
+        testers << window.createMdiChild();
+        testers.last()->show();
+    }
+    auto* area = window.findChild<QMdiArea*>();
+    QVERIFY(area);
+    area->setActiveSubWindow(area->subWindowList().at(4));
+
+    const QList<QAction*> entries = windowEntries(window);
+    QCOMPARE(entries.size(), 10);
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString title = QStringLiteral("Client %1").arg(testers.at(i)->clientNumber());
+        QCOMPARE(testers.at(i)->windowTitle(), title);
+        const QString expected = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
+                                       : QStringLiteral("%1 %2").arg(i + 1).arg(title);
+        QCOMPARE(entries.at(i)->text(), expected);
+        QCOMPARE(entries.at(i)->isChecked(), i == 4);
+    }
+    QVERIFY(action(window, "separatorAct")->isVisible());
+
+    entries.at(2)->trigger();
+    QTRY_COMPARE(area->activeSubWindow(), area->subWindowList().at(2));
+}
+
+void tst_MainWindow::testerNumbersAreNeverReused()
+{
+    MainWindow window;
+    TesterWindow* first = window.createMdiChild();
+    TesterWindow* second = window.createMdiChild();
+    QCOMPARE(second->clientNumber(), first->clientNumber() + 1);
+    const int secondNumber = second->clientNumber();
+
+    QVERIFY(first->parentWidget()->close());
+    TesterWindow* third = window.createMdiChild();
+    QCOMPARE(third->clientNumber(), secondNumber + 1);
+    QCOMPARE(third->windowTitle(), QStringLiteral("Client %1").arg(secondNumber + 1));
+}
+
+void tst_MainWindow::clearSettingsEmptiesEveryTab()
+{
+    TesterSettings::instance()->commands2 = QStringList{QStringLiteral("*#1*21##")};
+    TesterSettings::instance()->save();
+    MainWindow window;
+    const QList<TesterWindow*> testers{window.createMdiChild(), window.createMdiChild()};
+    for (TesterWindow* tester : testers)
+        QCOMPARE(tabChild<QComboBox>(tester, "frameBox2")->count(), 1);
+
+    action(window, "clearSettingsAct")->trigger();
+
+    QSettings file(PathProvider::iniFilePath(), QSettings::IniFormat);
+    QVERIFY(file.allKeys().isEmpty());
+    const QStringList boxes{"hostBox", "passwordBox", "frameBox1", "frameBox2", "frameBox3"};
+    for (TesterWindow* tester : testers) {
+        for (const QString& name : boxes)
+            QCOMPARE(tabChild<QComboBox>(tester, name)->count(), 0);
+    }
+}
+
+void tst_MainWindow::positionAndSizeWrittenAndReadBack_data()
+{
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("storedPosition");
+    QTest::addColumn<QSize>("storedSize");
+
+    QTest::newRow("on screen") << QPoint(30, 40) << QSize(900, 700) << QPoint(30, 40)
+                               << QSize(900, 700);
+    QTest::newRow("above the screen top")
+        << QPoint(10, -25) << QSize(800, 600) << QPoint(10, 0) << QSize(800, 575);
+}
+
+void tst_MainWindow::positionAndSizeWrittenAndReadBack()
+{
+    QFETCH(QPoint, position);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, storedPosition);
+    QFETCH(QSize, storedSize);
+
+    {
+        MainWindow window;
+        window.move(position);
+        window.resize(size);
+        QCOMPARE(window.pos(), position);
+        QVERIFY(window.close());
+    }
+    QSettings file(PathProvider::iniFilePath(), QSettings::IniFormat);
+    QCOMPARE(file.value("main_window/position").toPoint(), storedPosition);
+    QCOMPARE(file.value("main_window/size").toSize(), storedSize);
+
+    TesterSettings* settings = TesterSettings::instance();
+    settings->position = QPoint(500, 500);
+    settings->size = QSize(10, 10);
+    settings->load();
+    MainWindow restored;
+    QCOMPARE(restored.pos(), storedPosition);
+    QCOMPARE(restored.size(), storedSize);
+}
+
+void tst_MainWindow::closingSavesTheTextBeingEdited()
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    TesterWindow* tester = window.createMdiChild();
+    tester->show();
+    QLineEdit* edit = tabChild<QComboBox>(tester, "frameBox3")->lineEdit();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("*#13**0##"));
+
+    QVERIFY(window.close());
+    QSettings file(PathProvider::iniFilePath(), QSettings::IniFormat);
+    QCOMPARE(file.value("kelvo_window/commands3").toStringList(),
+             QStringList{QStringLiteral("*#13**0##")});
+    QCOMPARE(file.value("kelvo_window/current_command3").toInt(), 0);
+    QVERIFY(file.contains("main_window/position"));
+}
+
+void tst_MainWindow::firstStartSeedsHistories()
+{
+    TesterSettings* settings = TesterSettings::instance();
+    settings->hosts.clear();
+    settings->passwords.clear();
+    settings->commands1.clear();
+    QVERIFY(!QFile::exists(PathProvider::iniFilePath()));
+
+    QVERIFY(MainWindow::seedFirstStartSettings());
+    MainWindow window;
+    TesterWindow* tester = window.createMdiChild();
+    QCOMPARE(tabChild<QComboBox>(tester, "hostBox")->currentText(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(tabChild<QComboBox>(tester, "passwordBox")->currentText(),
+             QStringLiteral("12345"));
+    QCOMPARE(tabChild<QComboBox>(tester, "frameBox1")->currentText(),
+             QStringLiteral("*1*1*21##"));
+    QCOMPARE(tabChild<QComboBox>(tester, "frameBox2")->currentText(),
+             QStringLiteral("*#1*21##"));
+    QCOMPARE(tabChild<QComboBox>(tester, "frameBox3")->currentText(),
+             QStringLiteral("*#13**0##"));
+}
+
+void tst_MainWindow::laterStartsKeepTheirHistories()
+{
+    TesterSettings* settings = TesterSettings::instance();
+    settings->hosts = QStringList{QStringLiteral("gw.example.com")};
+    settings->commands3.clear();
+    settings->save();
+
+    QVERIFY(!MainWindow::seedFirstStartSettings());
+    QCOMPARE(settings->hosts, QStringList{QStringLiteral("gw.example.com")});
+    QVERIFY(settings->commands3.isEmpty());
+}
+
+void tst_MainWindow::languageMenuListsTranslations()
+{
+    MainWindow window;
+    QMenu* languages = menu(window, "languageMenu");
+    QVERIFY(languages);
+    QCOMPARE(languages->title(), QStringLiteral("&Language"));
+
+    QStringList texts;
+    QStringList locales;
+    const QList<QAction*> actions = languages->actions();
+    for (QAction* entry : actions) {
+        texts << entry->text();
+        locales << entry->data().toString();
+    }
+    QCOMPARE(texts, (QStringList{"English", "Deutsch", "Italiano"}));
+    QCOMPARE(locales, (QStringList{"en_US", "de_DE", "it_IT"}));
+    QVERIFY(actions.first()->isChecked());
+}
+
+void tst_MainWindow::switchingLanguageTranslatesTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("qtCopy");
+    QTest::addColumn<QString>("refused");
+
+    // File menu, Window menu, status bar, Send button, event button.
+    QTest::newRow("Italiano") << "it_IT"
+                              << QStringList{"&File", "F&inestra", "Pronto", "Invia",
+                                             "Apri eventi"}
+                              << "&Copia" << "Eventi: disconnesso \nConnessione rifiutata!";
+    QTest::newRow("Deutsch") << "de_DE"
+                             << QStringList{"&Datei", "&Fenster", "Bereit", "Senden",
+                                            "Ereignisse öffnen"}
+                             << "&Kopieren"
+                             << "Ereignisse getrennt \nVerbindung wurde abgelehnt!";
+}
+
+void tst_MainWindow::switchingLanguageTranslatesTexts()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, qtCopy);
+    QFETCH(QString, refused);
+
+    MainWindow window;
+    TesterWindow* tester = window.createMdiChild();
+    auto* eventButton = tabChild<QPushButton>(tester, "eventButton");
+    auto* eventLabel = tabChild<QLabel>(tester, "eventLabel");
+    auto current = [&] {
+        return QStringList{menu(window, "fileMenu")->title(), menu(window, "windowMenu")->title(),
+                           window.statusBar()->currentMessage(),
+                           tabChild<QPushButton>(tester, "sendButton1")->text(),
+                           eventButton->text()};
+    };
+    const QStringList english{"&File", "&Window", "Ready", "Send", "Open Event"};
+    QCOMPARE(current(), english);
+
+    QAction* entry = languageAction(window, locale);
+    QVERIFY(entry);
+    entry->trigger();
+    QVERIFY(entry->isChecked());
+    QTRY_COMPARE(current(), texts);
+    QCOMPARE(window.windowTitle(), QStringLiteral("KelvoNet Client"));
+    QCOMPARE(tester->windowTitle(), QStringLiteral("Client %1").arg(tester->clientNumber()));
+    const QString lang = locale.left(2);
+    if (QFile::exists(PathProvider::translationsDirPath() + "/qt_" + lang + ".qm"))
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), qtCopy);
+
+    // Texts of the driver's errors are translated too.
+    QTest::mouseClick(eventButton, Qt::LeftButton);
+    QTRY_COMPARE(eventLabel->text(), refused);
+
+    languageAction(window, "en_US")->trigger();
+    QTRY_COMPARE(current(), english);
+    QCOMPARE(eventLabel->text(), QStringLiteral("Event Disconnected \nConnection was refused!"));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copy"));
+}
+
+void tst_MainWindow::arabicTurnsLayoutRightToLeft()
+{
+    MainWindow window;
+    TesterWindow* tester = window.createMdiChild();
+    QCOMPARE(window.layoutDirection(), Qt::LeftToRight);
+
+    QAction arabic;
+    arabic.setData(QStringLiteral("ar"));
+    window.switchLanguage(&arabic);
+    QCOMPARE(window.layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(tester->layoutDirection(), Qt::RightToLeft);
+    // No Arabic texts are shipped: the texts stay English.
+    QTRY_COMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
+
+    QAction italian;
+    italian.setData(QStringLiteral("it_IT"));
+    window.switchLanguage(&italian);
+    QCOMPARE(window.layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(tester->layoutDirection(), Qt::LeftToRight);
+}
+
+QTEST_MAIN(tst_MainWindow)
+
+#include "tst_mainwindow.moc"
