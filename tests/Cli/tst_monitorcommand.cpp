@@ -1,0 +1,199 @@
+#include <Simulator/GatewaySimulator.h>
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+using Velmar::Simulator::GatewaySimulator;
+
+namespace {
+
+struct Result
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The simulator runs in this process: the wait must keep its event loop turning.
+Result runMonitor(const QStringList& arguments)
+{
+    Result result;
+    QProcess process;
+    process.start(QStringLiteral(KELVONET), QStringList{QStringLiteral("monitor")} + arguments);
+    result.finished = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; },
+                                      60000);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+quint16 closedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    return server.serverPort();
+}
+
+} // namespace
+
+class tst_MonitorCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void stopsAfterCount();
+    void stopsAfterSeconds();
+    void gatewayClosesConnection();
+    void failures_data();
+    void failures();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    QStringList hostArguments() const
+    {
+        return {QStringLiteral("--host"), QStringLiteral("127.0.0.1:%1").arg(m_simulator->port())};
+    }
+
+    std::unique_ptr<GatewaySimulator> m_simulator;
+};
+
+void tst_MonitorCommand::init()
+{
+    m_simulator.reset(new GatewaySimulator);
+    QVERIFY2(m_simulator->listen(QHostAddress::LocalHost, 0),
+             qPrintable(m_simulator->errorString()));
+}
+
+void tst_MonitorCommand::cleanup()
+{
+    m_simulator.reset();
+}
+
+void tst_MonitorCommand::stopsAfterCount()
+{
+    m_simulator->setAuthMode(GatewaySimulator::AuthPassword);
+    m_simulator->setPassword(QStringLiteral("12345"));
+    connect(m_simulator.get(), &GatewaySimulator::sessionAuthenticated, this,
+            [this](int, GatewaySimulator::SessionType type) {
+                if (type == GatewaySimulator::SessionEvent)
+                    m_simulator->pushEvents({QStringLiteral("*1*1*21##"),
+                                             QStringLiteral("*2*0*31##"),
+                                             QStringLiteral("*1*0*22##")});
+            });
+
+    const Result result = runMonitor(hostArguments()
+                                     + QStringList{QStringLiteral("--password"),
+                                                   QStringLiteral("12345"),
+                                                   QStringLiteral("--count"), QStringLiteral("2")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QStringLiteral("*1*1*21##\n*2*0*31##\n"));
+    QCOMPARE(result.exitCode, 0);
+}
+
+void tst_MonitorCommand::stopsAfterSeconds()
+{
+    const Result result = runMonitor(hostArguments()
+                                     + QStringList{QStringLiteral("--seconds"), QStringLiteral("1")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.exitCode, 0);
+}
+
+void tst_MonitorCommand::gatewayClosesConnection()
+{
+    connect(m_simulator.get(), &GatewaySimulator::sessionAuthenticated, this,
+            [this](int, GatewaySimulator::SessionType type) {
+                if (type != GatewaySimulator::SessionEvent)
+                    return;
+                m_simulator->pushEvent(QStringLiteral("*1*1*21##"));
+                // Once the event has gone out, the gateway goes away.
+                m_simulator->close();
+            });
+
+    const Result result = runMonitor(hostArguments());
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QStringLiteral("Connection was closed!\n"));
+    QCOMPARE(result.exitCode, 2);
+}
+
+void tst_MonitorCommand::failures_data()
+{
+    QTest::addColumn<bool>("refusePort");
+    QTest::addColumn<int>("faults");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("connection refused")
+        << true << int(GatewaySimulator::FaultNone) << "Connection was refused!\n";
+    QTest::newRow("connection type refused")
+        << false << int(GatewaySimulator::FaultRefuseConnectionType) << "Access error!\n";
+    QTest::newRow("password refused")
+        << false << int(GatewaySimulator::FaultRejectPassword) << "Access error!\n";
+}
+
+void tst_MonitorCommand::failures()
+{
+    QFETCH(bool, refusePort);
+    QFETCH(int, faults);
+    QFETCH(QString, err);
+
+    m_simulator->setAuthMode(GatewaySimulator::AuthPassword);
+    m_simulator->setPassword(QStringLiteral("12345"));
+    m_simulator->setFaults(GatewaySimulator::Faults(faults));
+    const quint16 port = refusePort ? closedPort() : m_simulator->port();
+    const Result result = runMonitor({QStringLiteral("--host"),
+                                      QStringLiteral("127.0.0.1:%1").arg(port),
+                                      QStringLiteral("--password"), QStringLiteral("12345"),
+                                      QStringLiteral("--seconds"), QStringLiteral("60")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, err);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.exitCode, 2);
+}
+
+void tst_MonitorCommand::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("zero count") << QStringList{QStringLiteral("--count"), QStringLiteral("0")}
+                                << "invalid value '0' for --count";
+    QTest::newRow("seconds not a number")
+        << QStringList{QStringLiteral("--seconds"), QStringLiteral("soon")}
+        << "invalid value 'soon' for --seconds";
+    QTest::newRow("bad port") << QStringList{QStringLiteral("--host"), QStringLiteral("h:99999")}
+                              << "invalid port '99999'";
+    QTest::newRow("frame given") << QStringList{QStringLiteral("*1*1*21##")}
+                                 << "unexpected argument '*1*1*21##'";
+}
+
+void tst_MonitorCommand::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const Result result = runMonitor(arguments);
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err,
+             QStringLiteral("kelvonet monitor: %1 (try 'kelvonet monitor --help')\n").arg(message));
+}
+
+QTEST_GUILESS_MAIN(tst_MonitorCommand)
+#include "tst_monitorcommand.moc"

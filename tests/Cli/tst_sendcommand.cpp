@@ -1,0 +1,250 @@
+#include <Simulator/GatewaySimulator.h>
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+using Velmar::Simulator::GatewaySimulator;
+
+namespace {
+
+struct Result
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The simulator runs in this process: the wait must keep its event loop turning.
+Result runKelvonet(const QStringList& arguments)
+{
+    Result result;
+    QProcess process;
+    process.start(QStringLiteral(KELVONET), QStringList{QStringLiteral("send")} + arguments);
+    result.finished = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; },
+                                      60000);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+quint16 closedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    return server.serverPort();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(GatewaySimulator::AuthMode)
+
+class tst_SendCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void againstGateway_data();
+    void againstGateway();
+    void refusedConnection();
+    void usageErrors_data();
+    void usageErrors();
+    void help();
+
+private:
+    std::unique_ptr<GatewaySimulator> m_simulator;
+};
+
+void tst_SendCommand::init()
+{
+    m_simulator.reset(new GatewaySimulator);
+    QVERIFY2(m_simulator->listen(QHostAddress::LocalHost, 0),
+             qPrintable(m_simulator->errorString()));
+    m_simulator->setLightLevel(QStringLiteral("21"), 1);
+}
+
+void tst_SendCommand::cleanup()
+{
+    m_simulator.reset();
+}
+
+void tst_SendCommand::againstGateway_data()
+{
+    QTest::addColumn<GatewaySimulator::AuthMode>("authMode");
+    QTest::addColumn<int>("faults");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const GatewaySimulator::AuthMode none = GatewaySimulator::AuthNone;
+    const int noFault = GatewaySimulator::FaultNone;
+    QTest::newRow("every frame acknowledged")
+        << none << noFault << QStringList{QStringLiteral("*1*0*22##"), QStringLiteral("*1*1*23##")}
+        << 0 << "*#*1##\n*#*1##\n" << QString();
+    QTest::newRow("answers before the acknowledge are printed")
+        << none << noFault << QStringList{QStringLiteral("*#1*21##")} << 0
+        << "*1*1*21##\n*#*1##\n" << QString();
+    QTest::newRow("typed frame completed")
+        << none << noFault << QStringList{QStringLiteral("*1*0*21")} << 0 << "*#*1##\n"
+        << QString();
+    QTest::newRow("one frame refused")
+        << none << noFault
+        << QStringList{QStringLiteral("*1*99*21##"), QStringLiteral("*1*0*21##")} << 3
+        << "*#*0##\n*#*1##\n" << QString();
+    QTest::newRow("low priority")
+        << none << noFault
+        << QStringList{QStringLiteral("--priority"), QStringLiteral("2"), QStringLiteral("*1*0*21##")}
+        << 0 << "*#*1##\n" << QString();
+    QTest::newRow("password accepted")
+        << GatewaySimulator::AuthPassword << noFault
+        << QStringList{QStringLiteral("--password"), QStringLiteral("12345"),
+                       QStringLiteral("*1*0*21##")}
+        << 0 << "*#*1##\n" << QString();
+    QTest::newRow("wrong password")
+        << GatewaySimulator::AuthPassword << noFault
+        << QStringList{QStringLiteral("--password"), QStringLiteral("999"),
+                       QStringLiteral("*1*0*21##")}
+        << 2 << QString() << "Access error!\n";
+    QTest::newRow("hmac accepted")
+        << GatewaySimulator::AuthHmacSha256 << noFault
+        << QStringList{QStringLiteral("--hmac"), QStringLiteral("--password"),
+                       QStringLiteral("12345"), QStringLiteral("*1*0*21##")}
+        << 0 << "*#*1##\n" << QString();
+    QTest::newRow("hmac refused")
+        << GatewaySimulator::AuthHmacSha1 << noFault
+        << QStringList{QStringLiteral("--hmac"), QStringLiteral("--password"),
+                       QStringLiteral("999"), QStringLiteral("*1*0*21##")}
+        << 2 << QString() << "Handshake has failed!\n";
+    QTest::newRow("connection type refused")
+        << none << int(GatewaySimulator::FaultRefuseConnectionType)
+        << QStringList{QStringLiteral("*1*0*21##")} << 2 << QString() << "Access error!\n";
+    QTest::newRow("no acknowledge")
+        << none << int(GatewaySimulator::FaultNeverAcknowledge)
+        << QStringList{QStringLiteral("--timeout-ms"), QStringLiteral("300"),
+                       QStringLiteral("*1*0*21##"), QStringLiteral("*1*0*22##")}
+        << 2 << QString() << "The operation timed out!\n";
+    QTest::newRow("gateway closes after the first frame")
+        << none << int(GatewaySimulator::FaultCloseAfterFrames)
+        << QStringList{QStringLiteral("*1*0*21##")} << 2 << QString()
+        << "Connection was closed!\n";
+    QTest::newRow("gateway closes during the handshake")
+        << none << int(GatewaySimulator::FaultCloseDuringHandshake)
+        << QStringList{QStringLiteral("*1*0*21##")} << 2 << QString()
+        << "Connection was closed!\n";
+}
+
+void tst_SendCommand::againstGateway()
+{
+    QFETCH(GatewaySimulator::AuthMode, authMode);
+    QFETCH(int, faults);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    m_simulator->setAuthMode(authMode);
+    m_simulator->setPassword(QStringLiteral("12345"));
+    m_simulator->setFaults(GatewaySimulator::Faults(faults));
+    // The first frame is the connection type: the session ends at the first command.
+    m_simulator->setCloseAfterFrames(2);
+
+    const Result result = runKelvonet(
+        QStringList{QStringLiteral("--host"),
+                    QStringLiteral("127.0.0.1:%1").arg(m_simulator->port())}
+        + arguments);
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, err);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.exitCode, exitCode);
+}
+
+void tst_SendCommand::refusedConnection()
+{
+    const Result result = runKelvonet(
+        {QStringLiteral("--host"), QStringLiteral("127.0.0.1:%1").arg(closedPort()),
+         QStringLiteral("*1*1*21##")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QStringLiteral("Connection was refused!\n"));
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.exitCode, 2);
+}
+
+void tst_SendCommand::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no frame") << QStringList() << "no frame to send";
+    QTest::newRow("port zero") << QStringList{QStringLiteral("--host"), QStringLiteral("h:0"),
+                                              QStringLiteral("*1*1*21##")}
+                               << "invalid port '0'";
+    QTest::newRow("port too large")
+        << QStringList{QStringLiteral("--host"), QStringLiteral("h:65536"),
+                       QStringLiteral("*1*1*21##")}
+        << "invalid port '65536'";
+    QTest::newRow("port not a number")
+        << QStringList{QStringLiteral("--host"), QStringLiteral("h:x"), QStringLiteral("*1*1*21##")}
+        << "invalid port 'x'";
+    QTest::newRow("empty host")
+        << QStringList{QStringLiteral("--host"), QStringLiteral(":20000"),
+                       QStringLiteral("*1*1*21##")}
+        << "invalid host ':20000'";
+    QTest::newRow("priority out of range")
+        << QStringList{QStringLiteral("--priority"), QStringLiteral("3"),
+                       QStringLiteral("*1*1*21##")}
+        << "invalid priority '3'";
+    QTest::newRow("priority not a number")
+        << QStringList{QStringLiteral("--priority"), QStringLiteral("high"),
+                       QStringLiteral("*1*1*21##")}
+        << "invalid priority 'high'";
+    QTest::newRow("zero time-out")
+        << QStringList{QStringLiteral("--timeout-ms"), QStringLiteral("0"),
+                       QStringLiteral("*1*1*21##")}
+        << "invalid value '0' for --timeout-ms";
+    QTest::newRow("empty frame") << QStringList{QString()} << "invalid frame ''";
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--bogus"), QStringLiteral("*1*1*21##")}
+        << "Unknown option 'bogus'.";
+}
+
+void tst_SendCommand::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const Result result = runKelvonet(arguments);
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, QStringLiteral("kelvonet send: %1 (try 'kelvonet send --help')\n")
+                             .arg(message));
+    // Nothing was sent anywhere.
+    QCOMPARE(m_simulator->sessionCount(), 0);
+}
+
+void tst_SendCommand::help()
+{
+    const Result result = runKelvonet({QStringLiteral("--help")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.startsWith(QStringLiteral("Usage: kelvonet send [options] FRAME...")),
+             qPrintable(result.out));
+    for (const char* option : {"--host", "--password", "--hmac", "--priority", "--timeout-ms"})
+        QVERIFY2(result.out.contains(QLatin1String(option)), option);
+}
+
+QTEST_GUILESS_MAIN(tst_SendCommand)
+#include "tst_sendcommand.moc"
