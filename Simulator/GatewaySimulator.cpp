@@ -39,6 +39,7 @@ GatewaySimulator::GatewaySimulator(QObject* parent)
     , m_plant(new SimulatorPlant)
 {
     qRegisterMetaType<FrameLogEntry>();
+    qRegisterMetaType<SessionType>();
     connect(m_server, &QTcpServer::newConnection, this, &GatewaySimulator::onNewConnection);
 }
 

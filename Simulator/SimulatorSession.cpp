@@ -39,6 +39,8 @@ SimulatorSession::SimulatorSession(GatewaySimulator* gateway, QTcpSocket* socket
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(4 * READ_CHUNK);
+    // Frames are small and answered one by one: no waiting for Nagle's algorithm.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_delayTimer.setSingleShot(true);
     m_clock.start();
     connect(m_socket, &QTcpSocket::readyRead, this, &SimulatorSession::onReadyRead);

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using Velmar::KelvoDriver::Encrypter;
@@ -40,10 +41,12 @@ public:
             const QByteArray data = socket.readAll();
             bytesReceived += data.size();
             pending += data;
-            for (int end = pending.indexOf("##"); end >= 0; end = pending.indexOf("##")) {
-                frames << QString::fromLatin1(pending.left(end + 2));
-                pending.remove(0, end + 2);
+            int start = 0;
+            for (int end = pending.indexOf("##"); end >= 0; end = pending.indexOf("##", start)) {
+                frames << QString::fromLatin1(pending.constData() + start, end + 2 - start);
+                start = end + 2;
             }
+            pending.remove(0, start);
         });
         connect(&socket, &QTcpSocket::disconnected, this, [this] { closed = true; });
         socket.connectToHost(QHostAddress::LocalHost, port);
@@ -52,11 +55,31 @@ public:
     void send(const QString& frame) { socket.write(frame.toLatin1()); }
     bool waitForFrames(int count)
     {
-        return QTest::qWaitFor([&] { return frames.size() >= count; }, WAIT);
+        return waitUntil([&] { return frames.size() >= count; });
     }
     bool waitForClosed()
     {
-        return QTest::qWaitFor([&] { return closed; }, WAIT);
+        return waitUntil([&] { return closed; });
+    }
+    // Runs the event loop until @p done holds after something arrived, or WAIT ms pass.
+    bool waitUntil(const std::function<bool()>& done)
+    {
+        if (done())
+            return true;
+        QEventLoop loop;
+        QTimer::singleShot(WAIT, &loop, &QEventLoop::quit);
+        const auto check = [&] {
+            if (done())
+                loop.quit();
+        };
+        // Connected after the constructor's handlers, so these see what they stored.
+        const QMetaObject::Connection read = connect(&socket, &QTcpSocket::readyRead, &loop, check);
+        const QMetaObject::Connection gone
+            = connect(&socket, &QTcpSocket::disconnected, &loop, check);
+        loop.exec();
+        disconnect(read);
+        disconnect(gone);
+        return done();
     }
     // The body of a "*#<body>##" frame.
     static QString body(const QString& frame) { return frame.mid(2, frame.size() - 4); }
@@ -125,6 +148,8 @@ QString openSession(TestClient& client, const QString& typeFrame, GatewaySimulat
                              HexStringConverter::HexToIntString(hash.result())));
         if (!client.waitForFrames(4))
             return QStringLiteral("no gateway proof");
+        if (client.frames.at(3) == NACK)
+            return QStringLiteral("refused: %1").arg(NACK);
         const QString proof = HexStringConverter::IntStringToHex(
             TestClient::body(client.frames.at(3)));
         if (proof != gatewayProofFromDefinition(sha256, gatewayRandom, clientRandom, password))
@@ -244,9 +269,8 @@ bool tst_GatewaySimulator::openPlain(TestClient** command, TestClient** event)
         *event = connectClient();
         if (!openSession(**event, EVENT, GatewaySimulator::AuthNone).isEmpty())
             return false;
-        return QTest::qWaitFor(
-            [&] { return m_simulator->authenticatedSessionCount(GatewaySimulator::SessionEvent) == 1; },
-            WAIT);
+        // The acknowledge is written in the same step that authenticates the session.
+        return m_simulator->authenticatedSessionCount(GatewaySimulator::SessionEvent) == 1;
     }
     return true;
 }
@@ -297,8 +321,7 @@ void tst_GatewaySimulator::opening()
     QCOMPARE(client->frames, QStringList({ACK, accepted ? ACK : NACK}));
     if (accepted) {
         QTRY_COMPARE(authenticated.count(), 1);
-        QCOMPARE(authenticated.at(0).at(1).value<GatewaySimulator::SessionType>(),
-                 GatewaySimulator::SessionType(sessionType));
+        QCOMPARE(authenticated.at(0).at(1).toInt(), sessionType);
         QCOMPARE(m_simulator->authenticatedSessionCount(GatewaySimulator::SessionType(sessionType)),
                  1);
         QCOMPARE(m_simulator->sessionCount(), 1);
@@ -445,8 +468,7 @@ void tst_GatewaySimulator::hmacAuthentication()
                                                : GatewaySimulator::SessionEvent;
         QTRY_COMPARE(m_simulator->authenticatedSessionCount(type), 1);
     } else {
-        QCOMPARE(result, QStringLiteral("no gateway proof"));
-        QCOMPARE(client->frames.last(), NACK);
+        QCOMPARE(result, QStringLiteral("refused: *#*0##"));
         QVERIFY(client->waitForClosed());
         QTRY_COMPARE(m_simulator->sessionCount(), 0);
     }
@@ -789,6 +811,7 @@ void tst_GatewaySimulator::eventsOnlyToAuthenticatedEventSessions()
              QString());
 
     command->send(QStringLiteral("*1*1*21##"));
+    QVERIFY(command->waitForFrames(4));
     m_simulator->pushEvent(QStringLiteral("*2*1*41##"));
     QVERIFY(event->waitForFrames(5));
     QCOMPARE(event->frames.mid(3),
@@ -894,7 +917,7 @@ void tst_GatewaySimulator::faultFloodWithoutTerminator()
     m_simulator->setPassword(QStringLiteral("4242"));
     TestClient* client = connectClient();
     QCOMPARE(openSession(*client, COMMAND, mode, QStringLiteral("4242")), QString());
-    QVERIFY(QTest::qWaitFor([&] { return client->pending.size() >= 1024 * 1024; }, WAIT));
+    QVERIFY(client->waitUntil([&] { return client->pending.size() >= 1024 * 1024; }));
     QCOMPARE(client->pending.size(), 1024 * 1024);
     QCOMPARE(client->frames.size(), framesBeforeFlood);
     QVERIFY(client->frames.last() != NACK);
