@@ -97,14 +97,14 @@ int SimulateCommand::run(const QStringList& arguments)
     parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
                        ackDelayOption, closeAfterOption});
 
-    QStringList parserArguments = arguments.mid(0, 1);
-    if (!parserArguments.isEmpty())
-        parserArguments.first() += QLatin1String(" simulate");
-    parserArguments += arguments.mid(2);
-    if (!parser.parse(parserArguments))
+    if (!parser.parse(arguments.mid(0, 1) + arguments.mid(2)))
         return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        // The parser names only the program; the subcommand belongs in the usage line.
+        QString help = parser.helpText();
+        help.replace(0, help.indexOf(QLatin1Char('\n')),
+                     QStringLiteral("Usage: kelvonet simulate [options]"));
+        std::fputs(qPrintable(help), stdout);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
