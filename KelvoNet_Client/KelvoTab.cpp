@@ -170,8 +170,10 @@ QWidget* KelvoTab::createStatusGrid()
         auto* label = new QLabel(grid);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
-        label->setFixedHeight(30);
+        // An error adds a second line (and a long one a third): grow rather than cut it.
+        label->setMinimumHeight(30);
         label->setMinimumWidth(200);
+        label->setWordWrap(true);
         label->setStyleSheet(GREEN_STYLE);
         return label;
     };
@@ -220,6 +222,9 @@ QWidget* KelvoTab::createSendLine(int index)
     line.priorityBox = new QComboBox(row);
     line.priorityBox->setObjectName(QStringLiteral("priorityBox") + n);
     line.priorityBox->setMinimumWidth(70);
+    // When the window is narrow the frame box gives up space, not the short lists.
+    line.periodBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    line.priorityBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     layout->addWidget(line.frameLabel);
     layout->addWidget(line.frameBox, 1);

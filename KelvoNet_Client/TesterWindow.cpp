@@ -18,6 +18,7 @@ TesterWindow::TesterWindow(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_tab = new KelvoTab(this);
     layout->addWidget(m_tab);
     connect(TesterSettings::instance(), SIGNAL(cleared()), this, SLOT(onSettingsCleared()));
