@@ -30,6 +30,11 @@ static const int READ_CHUNK = 16 * 1024;
 static const int EVENT_CHUNK = 256 * 1024;
 static const qint64 EVENT_HIGH_WATER = 1024 * 1024;
 static const int FLOOD_SIZE = 1024 * 1024;
+// A client that sends requests but does not read the answers is not read either,
+// so that TCP flow control holds it back instead of our write buffer growing.
+static const qint64 ANSWER_HIGH_WATER = 4 * 1024 * 1024;
+// An event session that stops reading is dropped once this much waits for it.
+static const qint64 MAX_PENDING_EVENTS = 256 * 1024 * 1024;
 
 SimulatorSession::SimulatorSession(GatewaySimulator* gateway, QTcpSocket* socket, int id)
     : QObject(gateway)
@@ -60,6 +65,14 @@ void SimulatorSession::queueEvents(const QByteArray& bytes, int repeat)
 {
     if (m_state == StateClosed || bytes.isEmpty() || repeat <= 0)
         return;
+    m_pendingEventBytes += qint64(bytes.size()) * repeat;
+    if (m_pendingEventBytes > MAX_PENDING_EVENTS) {
+        m_gateway->logFrame(GatewaySimulator::Sent, this,
+                            QStringLiteral("(%1 bytes of events not read: closing)")
+                                .arg(m_pendingEventBytes));
+        closeSession();
+        return;
+    }
     m_events.enqueue(PendingEvents{bytes, repeat});
     pumpEvents();
 }
@@ -69,13 +82,15 @@ void SimulatorSession::abort()
     m_state = StateClosed;
     m_delayTimer.stop();
     m_events.clear();
+    m_pendingEventBytes = 0;
     m_socket->disconnect(this);
     m_socket->abort();
 }
 
 void SimulatorSession::onReadyRead()
 {
-    while (m_state != StateClosed && m_socket->bytesAvailable() > 0) {
+    while (m_state != StateClosed && m_socket->bytesAvailable() > 0
+           && m_socket->bytesToWrite() < ANSWER_HIGH_WATER) {
         m_buffer += m_socket->read(READ_CHUNK);
         int start = 0;
         for (int end = m_buffer.indexOf("##", start); end >= 0;
@@ -101,6 +116,8 @@ void SimulatorSession::onReadyRead()
 void SimulatorSession::onBytesWritten()
 {
     pumpEvents();
+    if (m_socket->bytesAvailable() > 0)
+        onReadyRead();
 }
 
 void SimulatorSession::onDisconnected()
@@ -108,6 +125,7 @@ void SimulatorSession::onDisconnected()
     m_state = StateClosed;
     m_delayTimer.stop();
     m_events.clear();
+    m_pendingEventBytes = 0;
     m_gateway->onSessionClosed(this);
 }
 
@@ -325,6 +343,7 @@ void SimulatorSession::closeSession()
     m_state = StateClosed;
     m_delayTimer.stop();
     m_events.clear();
+    m_pendingEventBytes = 0;
     // Writes what is already queued (a final "*#*0##") before the connection ends;
     // onDisconnected() follows, possibly before this returns.
     m_socket->disconnectFromHost();
@@ -337,6 +356,7 @@ void SimulatorSession::pumpEvents()
         PendingEvents& head = m_events.head();
         const int count = qMin(head.repeat, qMax(1, EVENT_CHUNK / head.bytes.size()));
         m_socket->write(count == 1 ? head.bytes : head.bytes.repeated(count));
+        m_pendingEventBytes -= qint64(head.bytes.size()) * count;
         head.repeat -= count;
         if (head.repeat <= 0)
             m_events.dequeue();

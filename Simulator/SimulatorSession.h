@@ -94,6 +94,7 @@ private:
     QString m_clientRandom;
     bool m_sha256 = false;
     QQueue<PendingEvents> m_events;
+    qint64 m_pendingEventBytes = 0;
     QQueue<DelayedAnswer> m_delayed;
     QTimer m_delayTimer;
     QElapsedTimer m_clock;

@@ -225,6 +225,7 @@ private slots:
 
     void garbage_data();
     void garbage();
+    void frameSplitOverWrites();
     void frameLogEntries();
     void frameLogIsBounded();
     void listenOnPortInUse();
@@ -946,8 +947,6 @@ void tst_GatewaySimulator::garbage_data()
         << false;
     QTest::newRow("terminators only") << true << QByteArray("##########")
                                       << repeated(NACK, 5) << false;
-    QTest::newRow("frame split over writes") << true << QByteArray("*1*1*2") << QStringList()
-                                             << false;
     QTest::newRow("unterminated after opening") << true << QByteArray(100 * 1024, '*')
                                                 << QStringList() << true;
     QTest::newRow("unterminated before type") << false << QByteArray(100 * 1024, 'x')
@@ -990,6 +989,21 @@ void tst_GatewaySimulator::garbage()
     next->send(QStringLiteral("*1*1*21##"));
     QVERIFY(next->waitForFrames(3));
     QCOMPARE(next->frames.last(), ACK);
+}
+
+void tst_GatewaySimulator::frameSplitOverWrites()
+{
+    TestClient* command = nullptr;
+    QVERIFY(openPlain(&command));
+    QSignalSpy logged(m_simulator.get(), &GatewaySimulator::frameLogged);
+    for (const char* part : {"*1*1", "*2", "1#", "#*#1*21##"}) {
+        command->socket.write(part);
+        QTRY_COMPARE(command->socket.bytesToWrite(), qint64(0));
+    }
+    QVERIFY(command->waitForFrames(5));
+    QCOMPARE(command->frames.mid(2), QStringList({ACK, QStringLiteral("*1*1*21##"), ACK}));
+    QCOMPARE(logged.at(0).at(0).value<GatewaySimulator::FrameLogEntry>().text,
+             QStringLiteral("*1*1*21##"));
 }
 
 void tst_GatewaySimulator::frameLogEntries()
