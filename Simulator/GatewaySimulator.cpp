@@ -220,8 +220,10 @@ void GatewaySimulator::pushEvents(const QStringList& frames)
     broadcastEvent(chunk, QString(), 1);
     if (!m_logEnabled)
         return;
-    for (SimulatorSession* session : qAsConst(m_sessions)) {
-        if (session->isAuthenticated() && session->type() == SessionEvent) {
+    const QList<SimulatorSession*> sessions = m_sessions;
+    for (SimulatorSession* session : sessions) {
+        if (m_sessions.contains(session) && session->isAuthenticated()
+            && session->type() == SessionEvent) {
             for (const QString& frame : frames)
                 logFrame(Sent, session, frame);
         }
