@@ -6,21 +6,23 @@
 namespace Velmar {
 namespace KelvoDriver {
 
-namespace {
 
-// A callback may unregister listeners (itself or others): walk a copy and call
-// only those that are still registered.
+// Listeners may register or unregister listeners from their callbacks: the list
+// is walked by index, and entries removed meanwhile are only blanked until the
+// outermost walk ends.
 template<typename Call>
-void forEachListener(const QList<Listener*>& registered, Call call)
+void Driver::forEachListener(Call call)
 {
-    const QList<Listener*> listeners = registered;
-    for (Listener* listener : listeners) {
-        if (registered.contains(listener))
+    ++m_dispatchDepth;
+    for (int i = 0; i < m_listeners.size(); ++i) {
+        if (Listener* listener = m_listeners.at(i))
             call(listener);
     }
+    if (--m_dispatchDepth == 0 && m_listenersRemoved) {
+        m_listeners.removeAll(nullptr);
+        m_listenersRemoved = false;
+    }
 }
-
-} // namespace
 
 Driver::Driver(QObject* parent)
     : QObject(parent)
@@ -47,7 +49,7 @@ Driver::Driver(QObject* parent)
     connect(m_monitor, SIGNAL(authenticated()), this, SLOT(onMonitorAuthenticated()));
     connect(m_monitor, SIGNAL(disconnected()), this, SLOT(onMonitorDisconnected()));
 
-    m_inactivityTimer.setInterval(KEEP_ALIVE_INTERVAL);
+    m_inactivityTimer.setInterval(KEEP_ALIVE_INTERVAL / KEEP_ALIVE_TICKS);
     m_inactivityTimer.setSingleShot(false);
     connect(&m_inactivityTimer, SIGNAL(timeout()), this, SLOT(onInactivityTimerTick()));
 }
@@ -70,7 +72,18 @@ void Driver::registerListener(Listener* listener)
 
 void Driver::unregisterListener(Listener* listener)
 {
-    m_listeners.removeAll(listener);
+    if (!listener)
+        return;
+    if (m_dispatchDepth == 0) {
+        m_listeners.removeAll(listener);
+        return;
+    }
+    for (int i = 0; i < m_listeners.size(); ++i) {
+        if (m_listeners.at(i) == listener) {
+            m_listeners[i] = nullptr;
+            m_listenersRemoved = true;
+        }
+    }
 }
 
 void Driver::sendMessage(const Message& message)
@@ -87,7 +100,7 @@ bool Driver::isMonitorConnected() const
 
 void Driver::sendMessageToListeners(const Message& message, const Message& source, bool monitor)
 {
-    forEachListener(m_listeners, [&](Listener* l) {
+    forEachListener([&](Listener* l) {
         l->messageReceived(this, message, source, monitor);
     });
 }
@@ -178,7 +191,11 @@ void Driver::setReconnectBaseInterval(int milliseconds)
 
 void Driver::setKeepAliveInterval(int milliseconds)
 {
-    m_inactivityTimer.setInterval(milliseconds);
+    if (milliseconds <= 0)
+        return;
+    m_keepAliveInterval = milliseconds;
+    if (m_inactivityTimer.isActive())
+        startKeepAlive();
 }
 
 int Driver::waitForResponseTimeout()
@@ -196,76 +213,89 @@ bool Driver::defaultReconnectsOnResponseTimeout(KelvoEnums::ConnectionType type)
     return type == KelvoEnums::ConnectionTypeAction;
 }
 
-void Driver::onActionMessageReceived(Message message, Message source)
+void Driver::onActionMessageReceived(const Message& message, const Message& source)
 {
     sendMessageToListeners(message, source, false);
 }
 
-void Driver::onMonitorMessageReceived(Message message, Message source)
+void Driver::onMonitorMessageReceived(const Message& message, const Message& source)
 {
     sendMessageToListeners(message, source, true);
-    m_inactivityTimer.start();
+    m_silentTicks = 0;
 }
 
-void Driver::onActionCommunicationError(Error error)
+void Driver::onActionCommunicationError(const Error& error)
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->communicationError(this, false, error); });
+    forEachListener([&](Listener* l) { l->communicationError(this, false, error); });
 }
 
-void Driver::onMonitorCommunicationError(Error error)
+void Driver::onMonitorCommunicationError(const Error& error)
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->communicationError(this, true, error); });
+    forEachListener([&](Listener* l) { l->communicationError(this, true, error); });
     m_monitor->reset();
     m_inactivityTimer.stop();
 }
 
 void Driver::onActionConnected()
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->connected(this, false); });
+    forEachListener([&](Listener* l) { l->connected(this, false); });
 }
 
 void Driver::onMonitorConnected()
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->connected(this, true); });
-    m_inactivityTimer.start();
+    forEachListener([&](Listener* l) { l->connected(this, true); });
+    startKeepAlive();
 }
 
 void Driver::onActionAuthenticated()
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->authenticated(this, false); });
+    forEachListener([&](Listener* l) { l->authenticated(this, false); });
 }
 
 void Driver::onMonitorAuthenticated()
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->authenticated(this, true); });
+    forEachListener([&](Listener* l) { l->authenticated(this, true); });
 }
 
 void Driver::onActionDisconnected()
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->disconnected(this, false); });
+    forEachListener([&](Listener* l) { l->disconnected(this, false); });
 }
 
 void Driver::onMonitorDisconnected()
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->disconnected(this, true); });
+    forEachListener([&](Listener* l) { l->disconnected(this, true); });
     m_inactivityTimer.stop();
 }
 
-void Driver::onMonitorConnectionError(Error error)
+void Driver::onMonitorConnectionError(const Error& error)
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->connectionError(this, true, error); });
+    forEachListener([&](Listener* l) { l->connectionError(this, true, error); });
     m_monitor->reset();
     m_inactivityTimer.stop();
 }
 
-void Driver::onActionConnectionError(Error error)
+void Driver::onActionConnectionError(const Error& error)
 {
-    forEachListener(m_listeners, [&](Listener* l) { l->connectionError(this, false, error); });
+    forEachListener([&](Listener* l) { l->connectionError(this, false, error); });
 }
 
 void Driver::onInactivityTimerTick()
 {
+    // More than a whole interval of silent ticks: the silence has lasted at least
+    // the interval, and at most one tick longer.
+    if (++m_silentTicks <= m_ticksPerInterval)
+        return;
+    m_silentTicks = 0;
     m_monitor->sendMessage(Message(Message::MSG_ACK));
+}
+
+void Driver::startKeepAlive()
+{
+    const int tick = qMax(1, m_keepAliveInterval / KEEP_ALIVE_TICKS);
+    m_ticksPerInterval = (m_keepAliveInterval + tick - 1) / tick;
+    m_silentTicks = 0;
+    m_inactivityTimer.start(tick);
 }
 
 void Driver::onProtocolReadyToClose()

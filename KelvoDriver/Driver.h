@@ -33,6 +33,8 @@ class KELVODRIVER_EXPORT Driver : public QObject
 public:
     /** Silence on the event connection after which a keep-alive frame is sent. */
     static const int KEEP_ALIVE_INTERVAL = 100000;
+    /** How often per interval the silence is checked; the keep-alive is at most this late. */
+    static const int KEEP_ALIVE_TICKS = 10;
 
     explicit Driver(QObject* parent = nullptr);
     ~Driver() override;
@@ -80,7 +82,7 @@ public:
     void setResponseTimeout(int milliseconds);
     /** First delay of the automatic reconnects of both connections, in ms. */
     void setReconnectBaseInterval(int milliseconds);
-    int keepAliveInterval() const { return m_inactivityTimer.interval(); }
+    int keepAliveInterval() const { return m_keepAliveInterval; }
     void setKeepAliveInterval(int milliseconds);
     /** Whether the keep-alive timer of the event connection is running. */
     bool isKeepAliveActive() const { return m_inactivityTimer.isActive(); }
@@ -93,22 +95,26 @@ signals:
     void readyToClose();
 
 private slots:
-    void onActionMessageReceived(Message message, Message source);
-    void onMonitorMessageReceived(Message message, Message source);
-    void onActionCommunicationError(Error error);
-    void onMonitorCommunicationError(Error error);
+    void onActionMessageReceived(const Message& message, const Message& source);
+    void onMonitorMessageReceived(const Message& message, const Message& source);
+    void onActionCommunicationError(const Error& error);
+    void onMonitorCommunicationError(const Error& error);
     void onActionConnected();
     void onMonitorConnected();
     void onActionAuthenticated();
     void onMonitorAuthenticated();
     void onActionDisconnected();
     void onMonitorDisconnected();
-    void onMonitorConnectionError(Error error);
-    void onActionConnectionError(Error error);
+    void onMonitorConnectionError(const Error& error);
+    void onActionConnectionError(const Error& error);
     void onInactivityTimerTick();
     void onProtocolReadyToClose();
 
 private:
+    template<typename Call>
+    void forEachListener(Call call);
+    void startKeepAlive();
+
     Protocol* m_action;
     Protocol* m_monitor;
     QList<Listener*> m_listeners;
@@ -116,6 +122,15 @@ private:
     QTimer m_inactivityTimer;
     bool m_isClosing = false;
     QSet<Protocol*> m_pendingClose;
+
+    int m_keepAliveInterval = KEEP_ALIVE_INTERVAL;
+    // Restarting a timer (or reading a clock) for every event costs more than the
+    // event itself: the timer ticks a few times per interval instead, and an event
+    // only clears the count of silent ticks.
+    int m_silentTicks = 0;
+    int m_ticksPerInterval = 1;
+    int m_dispatchDepth = 0;
+    bool m_listenersRemoved = false;
 };
 
 } // namespace KelvoDriver

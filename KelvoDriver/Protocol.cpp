@@ -35,6 +35,7 @@ QByteArray systemRandomBytes(int size)
 Protocol::Protocol(KelvoEnums::ConnectionType type)
     : m_type(type)
     , m_queue(new MessageQueue)
+    , m_currentMessage(std::make_shared<const Message>())
 {
     m_responseTimer.setInterval(RESPONSE_TIMEOUT);
     m_responseTimer.setSingleShot(false);
@@ -158,7 +159,7 @@ QString Protocol::connectionTypeFrame(KelvoEnums::ConnectionType type)
     return Message::MSG_BEGIN_ACTION_SOCKET;
 }
 
-void Protocol::onMessageReceived(QString messageText)
+void Protocol::onMessageReceived(const QString& messageText)
 {
     const Message frame(messageText);
     const KelvoEnums::MessageType kind = frame.messageType;
@@ -168,9 +169,11 @@ void Protocol::onMessageReceived(QString messageText)
     case KelvoEnums::StatusTimeoutAfterError:
         return;
 
-    case KelvoEnums::StatusIdle:
-        emit messageReceived(frame, m_currentMessage);
+    case KelvoEnums::StatusIdle: {
+        const std::shared_ptr<const Message> source = m_currentMessage;
+        emit messageReceived(frame, *source);
         return;
+    }
 
     case KelvoEnums::StatusWaitingForOpen:
         if (kind != KelvoEnums::MessageAck) {
@@ -257,7 +260,10 @@ void Protocol::onMessageReceived(QString messageText)
         return;
 
     case KelvoEnums::StatusWaitingForServerAck:
-        emit messageReceived(frame, m_currentMessage);
+        {
+            const std::shared_ptr<const Message> source = m_currentMessage;
+            emit messageReceived(frame, *source);
+        }
         if (kind != KelvoEnums::MessageAck && kind != KelvoEnums::MessageNack)
             return;
         // A listener may have closed or reconfigured the connection meanwhile.
@@ -302,13 +308,13 @@ void Protocol::onDisconnected()
     emit disconnected();
 }
 
-void Protocol::onCommunicationError(Error error)
+void Protocol::onCommunicationError(const Error& error)
 {
     handleError();
     emit communicationError(error);
 }
 
-void Protocol::onConnectionError(Error error)
+void Protocol::onConnectionError(const Error& error)
 {
     handleError();
     emit connectionError(error);
@@ -413,12 +419,12 @@ void Protocol::executeNextMessage()
         return;
     if (m_link->isBusy())
         return;
-    m_currentMessage = m_queue->pop();
+    m_currentMessage = std::make_shared<const Message>(m_queue->pop());
     if (m_type != KelvoEnums::ConnectionTypeMonitor) {
         m_status = KelvoEnums::StatusWaitingForServerAck;
         m_responseTimer.start();
     }
-    m_link->send(m_currentMessage);
+    m_link->send(*m_currentMessage);
 }
 
 void Protocol::sendDirect(const QString& frame)

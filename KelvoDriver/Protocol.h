@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 namespace Velmar {
 namespace KelvoDriver {
 
@@ -63,7 +65,7 @@ public:
     bool hasLink() const { return m_link != nullptr; }
     bool isClosing() const { return m_isClosing; }
     /** The frame most recently taken from the queue and sent. */
-    Message currentMessage() const { return m_currentMessage; }
+    Message currentMessage() const { return *m_currentMessage; }
     /** Delay of the next automatic reconnect in ms; -1 when there is none. */
     int reconnectInterval() const { return m_reconnectInterval; }
     bool reconnectsOnResponseTimeout() const { return m_reconnectOnResponseTimeout; }
@@ -79,20 +81,20 @@ public:
     static QString connectionTypeFrame(KelvoEnums::ConnectionType type);
 
 signals:
-    void messageReceived(Message message, Message source);
-    void communicationError(Error error);
-    void connectionError(Error error);
+    void messageReceived(const Message& message, const Message& source);
+    void communicationError(const Error& error);
+    void connectionError(const Error& error);
     void connected();
     void authenticated();
     void disconnected();
     void readyToClose();
 
 private slots:
-    void onMessageReceived(QString messageText);
+    void onMessageReceived(const QString& messageText);
     void onConnected();
     void onDisconnected();
-    void onCommunicationError(Error error);
-    void onConnectionError(Error error);
+    void onCommunicationError(const Error& error);
+    void onConnectionError(const Error& error);
     void handleError();
     void onReconnectTimer();
     void onWaitForResponseTick();
@@ -122,7 +124,9 @@ private:
     QTimer m_responseTimer;
     QTimer m_reconnectTimer;
     QString m_password;
-    Message m_currentMessage;
+    // Shared so that a frame being reported as a source stays intact while a
+    // listener's reaction already sends the next one.
+    std::shared_ptr<const Message> m_currentMessage;
     bool m_isClosing = false;
     bool m_hmac = false;
     QString m_gatewayRandom;
