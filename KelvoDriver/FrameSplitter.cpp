@@ -1,19 +1,11 @@
 #include "FrameSplitter.h"
 
-#include <QTextCodec>
-#include <QTextDecoder>
+#include <cstring>
 
 namespace Velmar {
 namespace KelvoDriver {
 
 const int FrameSplitter::MAX_BUFFERED_SIZE = 64 * 1024;
-
-FrameSplitter::FrameSplitter()
-    : m_decoder(QTextCodec::codecForMib(106)->makeDecoder()) // 106: UTF-8
-{
-}
-
-FrameSplitter::~FrameSplitter() = default;
 
 QStringList FrameSplitter::feed(const QByteArray& bytes)
 {
@@ -26,28 +18,42 @@ QStringList FrameSplitter::feed(const char* data, int size)
     if (size <= 0)
         return frames;
 
-    QString text = m_decoder->toUnicode(data, size);
     // A zero byte is never part of a frame; dropping it keeps the frames around it intact.
-    if (text.contains(QChar::Null))
-        text.remove(QChar::Null);
-    m_buffer += text;
-
-    const QLatin1String end("##");
-    int start = 0;
-    int at = m_buffer.indexOf(end, m_scanned);
-    while (at >= 0) {
-        const int length = at + 2 - start;
-        if (m_skipping) {
-            m_skipping = false;
-        } else if (length > MAX_BUFFERED_SIZE) {
-            ++m_droppedFrames;
-        } else {
-            frames.append(m_buffer.mid(start, length));
+    if (std::memchr(data, 0, size_t(size))) {
+        m_buffer.reserve(m_buffer.size() + size);
+        for (int i = 0; i < size; ++i) {
+            if (data[i] != 0)
+                m_buffer += data[i];
         }
-        start = at + 2;
-        at = m_buffer.indexOf(end, start);
+    } else {
+        m_buffer.append(data, size);
     }
-    // One removal per call keeps the work linear in the received text.
+
+    const char* bytes = m_buffer.constData();
+    const int end = m_buffer.size();
+    int start = 0;
+    int from = m_scanned;
+    while (from < end - 1) {
+        const auto hash = static_cast<const char*>(std::memchr(bytes + from, '#',
+                                                               size_t(end - 1 - from)));
+        if (!hash)
+            break;
+        const int at = int(hash - bytes);
+        if (bytes[at + 1] != '#') {
+            from = at + 1;
+            continue;
+        }
+        const int length = at + 2 - start;
+        if (m_skipping)
+            m_skipping = false;
+        else if (length > MAX_BUFFERED_SIZE)
+            ++m_droppedFrames;
+        else
+            frames.append(QString::fromUtf8(bytes + start, length));
+        start = at + 2;
+        from = start;
+    }
+    // One removal per call keeps the work linear in the received bytes.
     if (start > 0)
         m_buffer.remove(0, start);
 
@@ -56,8 +62,8 @@ QStringList FrameSplitter::feed(const char* data, int size)
             ++m_droppedFrames;
         m_skipping = true;
         // A trailing '#' may be the first half of the "##" that ends the skipped frame.
-        if (m_buffer.endsWith(QLatin1Char('#')))
-            m_buffer = QStringLiteral("#");
+        if (m_buffer.endsWith('#'))
+            m_buffer = QByteArray(1, '#');
         else
             m_buffer.clear();
     }
@@ -70,7 +76,6 @@ void FrameSplitter::clear()
     m_buffer.clear();
     m_scanned = 0;
     m_skipping = false;
-    m_decoder.reset(QTextCodec::codecForMib(106)->makeDecoder());
 }
 
 int FrameSplitter::bufferedSize() const
@@ -80,7 +85,7 @@ int FrameSplitter::bufferedSize() const
 
 QString FrameSplitter::bufferedText() const
 {
-    return m_buffer;
+    return QString::fromUtf8(m_buffer);
 }
 
 quint64 FrameSplitter::droppedFrames() const

@@ -6,51 +6,43 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class QTextDecoder;
-
 namespace Velmar {
 namespace KelvoDriver {
 
 /**
  * Turns the bytes received from a gateway into frames ending with "##".
  *
- * The bytes are decoded as UTF-8 across calls, so a character split between two
- * reads is joined; invalid bytes become U+FFFD and zero bytes are dropped. Text
- * after the last "##" waits for the next call. A frame longer than
- * MAX_BUFFERED_SIZE characters (its "##" included) is dropped whole: the
- * buffered text goes as soon as it grows beyond the limit, and the rest of that
- * frame is skipped up to and including its "##".
+ * The stream is cut at "##" first and each whole frame is then decoded from
+ * UTF-8, so a character split between two reads is joined and invalid bytes
+ * become U+FFFD without touching the "##" after them. Zero bytes are dropped.
+ * Bytes after the last "##" wait for the next call. A frame longer than
+ * MAX_BUFFERED_SIZE bytes (its "##" included) is dropped whole: the buffered
+ * bytes go as soon as they grow beyond the limit, and the rest of that frame is
+ * skipped up to and including its "##".
  */
 class KELVODRIVER_EXPORT FrameSplitter
 {
 public:
-    /** The most text kept while waiting for a "##", in characters. */
+    /** The most bytes kept while waiting for a "##". */
     static const int MAX_BUFFERED_SIZE;
-
-    FrameSplitter();
-    ~FrameSplitter();
-    FrameSplitter(const FrameSplitter&) = delete;
-    FrameSplitter& operator=(const FrameSplitter&) = delete;
 
     /** Adds received bytes and returns the frames they complete, in order. */
     QStringList feed(const char* data, int size);
     QStringList feed(const QByteArray& bytes);
 
-    /** Drops the buffered text and any partial character. */
+    /** Drops the buffered bytes. */
     void clear();
 
-    /** The number of characters waiting for a "##". */
+    /** The number of bytes waiting for a "##". */
     int bufferedSize() const;
+    /** The bytes waiting for a "##", decoded. */
     QString bufferedText() const;
     /** How many overlong frames were dropped since construction. */
     quint64 droppedFrames() const;
 
 private:
-    std::unique_ptr<QTextDecoder> m_decoder;
-    QString m_buffer;
-    // Characters of m_buffer already known to hold no "##" (the last one may be a '#').
+    QByteArray m_buffer;
+    // Bytes of m_buffer already known to hold no "##" (the last one may be a '#').
     int m_scanned = 0;
     // True while dropping the rest of an overlong frame.
     bool m_skipping = false;

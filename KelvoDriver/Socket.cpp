@@ -162,6 +162,7 @@ void Socket::onReadyRead()
     // A receiver may close or delete the link while frames are being handed out.
     const QPointer<Socket> self(this);
     const quint64 generation = m_generation;
+    const QString tag = peerTag();
     while (m_socket->bytesAvailable() > 0) {
         const QByteArray bytes = m_socket->read(READ_CHUNK_SIZE);
         if (bytes.isEmpty())
@@ -170,12 +171,11 @@ void Socket::onReadyRead()
         const QStringList frames = m_receiveBuffer.feed(bytes);
         if (m_receiveBuffer.droppedFrames() != droppedBefore) {
             Logger(Logger::Warning)
-                << peerTag()
-                << QStringLiteral("Dropped received text of more than %1 characters without \"##\"")
+                << tag << QStringLiteral("Dropped a received frame of more than %1 bytes")
                        .arg(FrameSplitter::MAX_BUFFERED_SIZE);
         }
         for (const QString& frame : frames) {
-            Logger(Logger::Trace) << peerTag() << receivedTag() << frame;
+            Logger(Logger::Trace) << tag << receivedTag() << frame;
             emit messageReceived(frame);
             if (!self || m_generation != generation)
                 return;

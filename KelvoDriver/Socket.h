@@ -38,7 +38,7 @@ public:
 
     QString host() const;
     quint16 port() const;
-    /** The number of received characters waiting for a "##". */
+    /** The number of received bytes waiting for a "##". */
     int bufferedSize() const;
 
 private slots:

@@ -84,10 +84,11 @@ private slots:
     {
         QFETCH(int, chunkSize);
         const QByteArray stream = QByteArray("*1*1*21##*#*1##") + QByteArray("\0", 1)
-                                  + "*13*\xc3\xa9\xe2\x82\xac##\xff*#*0##*4*";
+                                  + "*13*\xc3\xa9\xe2\x82\xac##\xff*#*0##*5\xe2\x82##*4*";
         const QStringList expected{"*1*1*21##", "*#*1##",
                                    QString::fromUtf8("*13*\xc3\xa9\xe2\x82\xac##"),
-                                   QStringLiteral("\uFFFD*#*0##")};
+                                   QStringLiteral("\uFFFD*#*0##"),
+                                   QString::fromUtf8("*5\xe2\x82##")};
 
         FrameSplitter splitter;
         QStringList received;
@@ -101,7 +102,7 @@ private slots:
     {
         FrameSplitter splitter;
         QVERIFY(splitter.feed("*1*1*2\xc3").isEmpty());
-        QCOMPARE(splitter.bufferedSize(), 6);
+        QCOMPARE(splitter.bufferedSize(), 7);
         splitter.clear();
         QCOMPARE(splitter.bufferedSize(), 0);
         // The continuation byte that follows no longer completes a character.

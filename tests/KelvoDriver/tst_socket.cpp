@@ -139,7 +139,7 @@ private slots:
             << ByteChunks{"*#*1##*#", "*0##"} << QList<int>{1, 2} << QList<int>{2, 0}
             << QStringList{"*#*1##", "*#*0##"};
         QTest::newRow("character split across reads")
-            << ByteChunks{"*13*\xc3", "\xa9*1##"} << QList<int>{0, 1} << QList<int>{4, 0}
+            << ByteChunks{"*13*\xc3", "\xa9*1##"} << QList<int>{0, 1} << QList<int>{5, 0}
             << QStringList{QString::fromUtf8("*13*\xc3\xa9*1##")};
         QTest::newRow("invalid byte and zero byte")
             << ByteChunks{QByteArray("*1\xff##*2\0*3##", 12)} << QList<int>{2} << QList<int>{0}
