@@ -13,8 +13,9 @@ using Velmar::KelvoDriver::FrameSplitter;
 //   bits 0-5  chunk size - 1 (1 to 64 bytes follow)
 //   bit 6     feed the chunk again and again, until more than the buffer limit went in
 //   bit 7     clear the splitter first, as a send on the link does
-// Pure ASCII inputs are also checked against a plain reference: split the whole
-// text at "##", drop zero bytes and frames longer than the limit.
+// The frames are also checked against a plain reference: drop the zero bytes of
+// the whole stream, split it at "##", drop frames longer than the limit and
+// decode the others from UTF-8.
 
 namespace {
 
@@ -33,16 +34,15 @@ struct Reference
 
     void split(const QByteArray& bytes)
     {
-        QString text = QString::fromLatin1(bytes.constData(), bytes.size());
-        text.remove(QChar::Null);
+        QByteArray text = bytes;
+        text.replace(QByteArray(1, '\0'), QByteArray());
         int start = 0;
-        for (int at = text.indexOf(QLatin1String("##")); at >= 0;
-             at = text.indexOf(QLatin1String("##"), start)) {
+        for (int at = text.indexOf("##"); at >= 0; at = text.indexOf("##", start)) {
             const int length = at + 2 - start;
             if (length > FrameSplitter::MAX_BUFFERED_SIZE)
                 ++dropped;
             else
-                frames << text.mid(start, length);
+                frames << QString::fromUtf8(text.constData() + start, length);
             start = at + 2;
         }
         // An overlong unfinished frame has already been given up.
@@ -81,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList received;
     Reference reference;
     QByteArray segment; // bytes fed since the last clear
-    bool ascii = true;
 
     size_t pos = 0;
     while (pos < size) {
@@ -92,8 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         const QByteArray chunk(reinterpret_cast<const char*>(data + pos), int(length));
         pos += length;
-        for (const char c : chunk)
-            ascii = ascii && uchar(c) < 0x80;
 
         if (header & 0x80) {
             splitter.clear();
@@ -113,11 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     reference.split(segment);
 
-    if (ascii) {
-        if (received != reference.frames)
-            fail("frames differ from the reference");
-        if (splitter.droppedFrames() != reference.dropped)
-            fail("dropped frames differ from the reference");
-    }
+    if (received != reference.frames)
+        fail("frames differ from the reference");
+    if (splitter.droppedFrames() != reference.dropped)
+        fail("dropped frames differ from the reference");
     return 0;
 }
