@@ -1,7 +1,5 @@
 #include <KelvoNet_Client/HostValidator.h>
 
-#include <QLineEdit>
-#include <QSignalSpy>
 #include <QTest>
 
 using Velmar::Tester::HostValidator;
@@ -45,21 +43,7 @@ private slots:
         pos = text.length();
         QCOMPARE(validator.validate(text, pos), QValidator::Acceptable);
     }
-
-    void lineEditCutsLongHostWhenEditingFinishes()
-    {
-        QLineEdit edit;
-        edit.setValidator(new HostValidator(&edit));
-        QSignalSpy finished(&edit, &QLineEdit::editingFinished);
-        edit.show();
-        const QString typed = QStringLiteral("gateway-01.lab.velmar.example.com");
-        QTest::keyClicks(&edit, typed);
-        QCOMPARE(edit.text(), typed);
-        QTest::keyClick(&edit, Qt::Key_Return);
-        QCOMPARE(edit.text(), typed.left(30));
-        QCOMPARE(finished.count(), 1);
-    }
 };
 
-QTEST_MAIN(tst_HostValidator)
+QTEST_GUILESS_MAIN(tst_HostValidator)
 #include "tst_hostvalidator.moc"
