@@ -18,7 +18,7 @@ namespace Cli {
 class ConnectionOptions
 {
 public:
-    static const quint16 DEFAULT_PORT = 20000;
+    static constexpr quint16 DEFAULT_PORT = 20000;
     static const char* const DEFAULT_HOST;
 
     ConnectionOptions();

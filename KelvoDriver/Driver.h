@@ -32,9 +32,9 @@ class KELVODRIVER_EXPORT Driver : public QObject
 
 public:
     /** Silence on the event connection after which a keep-alive frame is sent. */
-    static const int KEEP_ALIVE_INTERVAL = 100000;
+    static constexpr int KEEP_ALIVE_INTERVAL = 100000;
     /** How often per interval the silence is checked; the keep-alive is at most this late. */
-    static const int KEEP_ALIVE_TICKS = 10;
+    static constexpr int KEEP_ALIVE_TICKS = 10;
 
     explicit Driver(QObject* parent = nullptr);
     ~Driver() override;

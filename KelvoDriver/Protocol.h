@@ -32,13 +32,13 @@ class KELVODRIVER_EXPORT Protocol : public QObject
 
 public:
     /** Time to wait for an acknowledge, and for each step of the handshake. */
-    static const int RESPONSE_TIMEOUT = 25000;
+    static constexpr int RESPONSE_TIMEOUT = 25000;
     /** First delay of the automatic reconnect; it doubles on every attempt. */
-    static const int RECONNECT_INTERVAL = 1000;
+    static constexpr int RECONNECT_INTERVAL = 1000;
     /** Largest delay between two automatic reconnects. */
-    static const int RECONNECT_INTERVAL_MAX = 30000;
+    static constexpr int RECONNECT_INTERVAL_MAX = 30000;
     /** Delay of the retry after an error while frames are waiting. */
-    static const int RETRY_INTERVAL = 2000;
+    static constexpr int RETRY_INTERVAL = 2000;
 
     explicit Protocol(KelvoEnums::ConnectionType type);
     ~Protocol() override;
