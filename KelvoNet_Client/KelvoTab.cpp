@@ -57,6 +57,8 @@ KelvoTab::KelvoTab(QWidget* parent)
     m_sendMapper = new QSignalMapper(this);
 
     auto* mainLayout = new QVBoxLayout(this);
+    // Every pixel counts: a 1024 pixel wide window must hold the longest translations.
+    mainLayout->setContentsMargins(6, 6, 6, 6);
     mainLayout->addWidget(createConnectionRow());
 
     auto* middle = new QHBoxLayout;
@@ -204,6 +206,7 @@ QWidget* KelvoTab::createSendLine(int index)
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
 
     line.frameLabel = new QLabel(row);
     line.frameBox = new QComboBox(row);
@@ -221,10 +224,11 @@ QWidget* KelvoTab::createSendLine(int index)
     line.priorityLabel = new QLabel(row);
     line.priorityBox = new QComboBox(row);
     line.priorityBox->setObjectName(QStringLiteral("priorityBox") + n);
-    line.priorityBox->setMinimumWidth(70);
     // When the window is narrow the frame box gives up space, not the short lists.
-    line.periodBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    line.priorityBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (QComboBox* box : {line.periodBox, line.priorityBox}) {
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
 
     layout->addWidget(line.frameLabel);
     layout->addWidget(line.frameBox, 1);
@@ -329,6 +333,7 @@ void KelvoTab::retranslate()
             line.priorityBox->addItem(tr("Queue %1").arg(i));
         if (priority >= 0)
             line.priorityBox->setCurrentIndex(priority);
+        line.priorityBox->setMinimumWidth(qMax(70, line.priorityBox->minimumSizeHint().width()));
 
         const int period = line.periodBox->currentIndex();
         line.periodBox->clear();

@@ -56,6 +56,21 @@ void TesterWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+bool TesterWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Longer translations or error texts must not be cut: once the layout has taken in
+    // the new texts, grow the sub-window to what the tab needs.
+    if (event->type() == QEvent::LayoutRequest) {
+        if (QWidget* frame = parentWidget()) {
+            const QSize needed = frame->size().expandedTo(frame->minimumSizeHint());
+            if (needed != frame->size())
+                frame->resize(needed);
+        }
+    }
+    return handled;
+}
+
 void TesterWindow::retranslate()
 {
     setWindowTitle(tr("Client %1").arg(m_clientNumber));

@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>Queue %1</source>
-        <translation>Warteschlange %1</translation>
+        <translation>Queue %1</translation>
     </message>
     <message>
         <source> sec</source>
