@@ -53,6 +53,32 @@ const QString& receivedTag()
     return tag;
 }
 
+// Marks a socket signal being handled. Receivers of the link's signals may delete
+// the link; the scope then knows it and leaves the counter alone.
+class SignalScope
+{
+public:
+    SignalScope(QObject* link, int* depth)
+        : m_link(link)
+        , m_depth(depth)
+    {
+        ++*m_depth;
+    }
+    ~SignalScope()
+    {
+        if (m_link)
+            --*m_depth;
+    }
+    SignalScope(const SignalScope&) = delete;
+    SignalScope& operator=(const SignalScope&) = delete;
+
+    bool linkAlive() const { return !m_link.isNull(); }
+
+private:
+    QPointer<QObject> m_link;
+    int* m_depth;
+};
+
 } // namespace
 
 Socket::Socket(const QString& host, quint16 port, KelvoEnums::ConnectionType type,
@@ -73,7 +99,13 @@ Socket::~Socket()
 {
     // The owner is deleting us: it wants no disconnected() from a half-destroyed link.
     m_socket->disconnect(this);
-    delete m_socket;
+    if (m_socketSignalDepth > 0) {
+        // Deleted by a receiver while the socket is still inside one of its signals.
+        m_socket->abort();
+        m_socket->deleteLater();
+    } else {
+        delete m_socket;
+    }
 }
 
 PhysicalLayer* Socket::create(const QString& host, quint16 port, KelvoEnums::ConnectionType type)
@@ -98,8 +130,11 @@ bool Socket::isConnected() const
 
 void Socket::open()
 {
+    const QPointer<Socket> self(this);
     if (m_socket->isOpen())
         m_socket->abort();
+    if (!self)
+        return;
     m_receiveBuffer.clear();
     m_socket->connectToHost(m_host, m_port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
@@ -113,18 +148,23 @@ bool Socket::send(const Message& message)
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
+    const QPointer<Socket> self(this);
     m_socket->write(bytes);
     m_socket->flush();
+    if (!self)
+        return true;
     Logger(Logger::Trace) << peerTag() << sentTag(message.priority) << message.text;
     return true;
 }
 
 void Socket::close()
 {
+    const QPointer<Socket> self(this);
     ++m_generation;
-    m_socket->close();
-    m_socket->abort();
     m_receiveBuffer.clear();
+    m_socket->close();
+    if (self)
+        m_socket->abort();
 }
 
 QString Socket::host() const
@@ -144,6 +184,7 @@ int Socket::bufferedSize() const
 
 void Socket::onConnected()
 {
+    const SignalScope scope(this, &m_socketSignalDepth);
     m_wasConnected = true;
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     emit connected();
@@ -151,6 +192,7 @@ void Socket::onConnected()
 
 void Socket::onDisconnected()
 {
+    const SignalScope scope(this, &m_socketSignalDepth);
     ++m_generation;
     m_receiveBuffer.clear();
     m_wasConnected = false;
@@ -160,7 +202,7 @@ void Socket::onDisconnected()
 void Socket::onReadyRead()
 {
     // A receiver may close or delete the link while frames are being handed out.
-    const QPointer<Socket> self(this);
+    const SignalScope scope(this, &m_socketSignalDepth);
     const quint64 generation = m_generation;
     const QString tag = peerTag();
     while (m_socket->bytesAvailable() > 0) {
@@ -177,7 +219,7 @@ void Socket::onReadyRead()
         for (const QString& frame : frames) {
             Logger(Logger::Trace) << tag << receivedTag() << frame;
             emit messageReceived(frame);
-            if (!self || m_generation != generation)
+            if (!scope.linkAlive() || m_generation != generation)
                 return;
         }
     }
@@ -186,8 +228,11 @@ void Socket::onReadyRead()
 void Socket::onError(QAbstractSocket::SocketError error)
 {
     // Aborting an established link reports disconnected() at once; the error belongs to that link.
+    const SignalScope scope(this, &m_socketSignalDepth);
     const bool wasConnected = m_wasConnected;
     m_socket->abort();
+    if (!scope.linkAlive())
+        return;
     m_wasConnected = false;
     m_receiveBuffer.clear();
     const Error linkError = Error::fromSocketError(error);

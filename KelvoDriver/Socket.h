@@ -58,6 +58,8 @@ private:
     bool m_isBusy = false;
     // Bumped whenever the received text is thrown away by a disconnect or close.
     quint64 m_generation = 0;
+    // How many signals of m_socket are being handled right now.
+    int m_socketSignalDepth = 0;
     QHostAddress m_taggedPeer;
     QString m_peerTag;
 };

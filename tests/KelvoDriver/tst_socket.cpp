@@ -231,6 +231,56 @@ private slots:
         QCOMPARE(received.count(), 1);
     }
 
+    void deleteLinkFromReceiver_data()
+    {
+        QTest::addColumn<QString>("signal");
+        for (const char* signal :
+             {"connected", "messageReceived", "disconnected", "communicationError",
+              "connectionError"})
+            QTest::newRow(signal) << QString::fromLatin1(signal);
+    }
+
+    void deleteLinkFromReceiver()
+    {
+        // An owner that reconfigures its connection deletes the link from inside its signals.
+        QFETCH(QString, signal);
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+        const quint16 port = m_server.serverPort();
+        if (signal == QLatin1String("connectionError"))
+            m_server.close();
+        m_link.reset(new Socket(QStringLiteral("127.0.0.1"), port,
+                                KelvoEnums::ConnectionTypeAction));
+        const QPointer<Socket> link(m_link.get());
+        const auto deleteLink = [this] { m_link.reset(); };
+        if (signal == QLatin1String("connected"))
+            connect(link, &PhysicalLayer::connected, this, deleteLink);
+        else if (signal == QLatin1String("messageReceived"))
+            connect(link, &PhysicalLayer::messageReceived, this, deleteLink);
+        else if (signal == QLatin1String("disconnected"))
+            connect(link, &PhysicalLayer::disconnected, this, deleteLink);
+        else if (signal == QLatin1String("communicationError"))
+            connect(link, &PhysicalLayer::communicationError, this, deleteLink);
+        else
+            connect(link, &PhysicalLayer::connectionError, this, deleteLink);
+
+        link->open();
+        if (signal == QLatin1String("connectionError")) {
+            QTRY_VERIFY(!link);
+            return;
+        }
+        QTRY_VERIFY(m_server.hasPendingConnections());
+        m_peer = m_server.nextPendingConnection();
+        if (signal == QLatin1String("messageReceived"))
+            QTRY_VERIFY(link && link->isConnected());
+        if (signal == QLatin1String("messageReceived"))
+            m_peer->write("*1*1*21##*1*0*21##");
+        else if (signal != QLatin1String("connected"))
+            m_peer->close();
+        QTRY_VERIFY(!link);
+        if (m_peer)
+            QTRY_COMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
+    }
+
     void trafficLog_data()
     {
         QTest::addColumn<int>("type");
