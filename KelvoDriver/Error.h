@@ -21,7 +21,7 @@ class KELVODRIVER_EXPORT Error
     Q_DECLARE_TR_FUNCTIONS(Error)
 
 public:
-    enum ErrorType {
+    enum ErrorType : int {
         ErrorNone = 0,
         ErrorConnectionRefused = 1,
         ErrorRemoteHostClosed = 2,
