@@ -35,7 +35,7 @@ QByteArray systemRandomBytes(int size)
 Protocol::Protocol(KelvoEnums::ConnectionType type)
     : m_type(type)
     , m_queue(new MessageQueue)
-    , m_currentMessage(std::make_shared<const Message>())
+    , m_currentMessage(new Message)
 {
     m_responseTimer.setInterval(RESPONSE_TIMEOUT);
     m_responseTimer.setSingleShot(false);
@@ -169,11 +169,9 @@ void Protocol::onMessageReceived(const QString& messageText)
     case KelvoEnums::StatusTimeoutAfterError:
         return;
 
-    case KelvoEnums::StatusIdle: {
-        const std::shared_ptr<const Message> source = m_currentMessage;
-        emit messageReceived(frame, *source);
+    case KelvoEnums::StatusIdle:
+        reportMessage(frame);
         return;
-    }
 
     case KelvoEnums::StatusWaitingForOpen:
         if (kind != KelvoEnums::MessageAck) {
@@ -260,10 +258,7 @@ void Protocol::onMessageReceived(const QString& messageText)
         return;
 
     case KelvoEnums::StatusWaitingForServerAck:
-        {
-            const std::shared_ptr<const Message> source = m_currentMessage;
-            emit messageReceived(frame, *source);
-        }
+        reportMessage(frame);
         if (kind != KelvoEnums::MessageAck && kind != KelvoEnums::MessageNack)
             return;
         // A listener may have closed or reconfigured the connection meanwhile.
@@ -419,12 +414,23 @@ void Protocol::executeNextMessage()
         return;
     if (m_link->isBusy())
         return;
-    m_currentMessage = std::make_shared<const Message>(m_queue->pop());
+    std::unique_ptr<Message> next(new Message(m_queue->pop()));
+    if (m_reportDepth > 0)
+        m_retiredMessages.push_back(std::move(m_currentMessage));
+    m_currentMessage = std::move(next);
     if (m_type != KelvoEnums::ConnectionTypeMonitor) {
         m_status = KelvoEnums::StatusWaitingForServerAck;
         m_responseTimer.start();
     }
     m_link->send(*m_currentMessage);
+}
+
+void Protocol::reportMessage(const Message& frame)
+{
+    ++m_reportDepth;
+    emit messageReceived(frame, *m_currentMessage);
+    if (--m_reportDepth == 0 && !m_retiredMessages.empty())
+        m_retiredMessages.clear();
 }
 
 void Protocol::sendDirect(const QString& frame)

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 namespace Velmar {
 namespace KelvoDriver {
@@ -105,6 +106,7 @@ private:
     void reopenLink();
     void executeNextMessage();
     void sendDirect(const QString& frame);
+    void reportMessage(const Message& frame);
     void setAuthenticated(bool executeForEveryType);
     void fail(Error::ErrorType code);
     void scheduleReconnect(int milliseconds);
@@ -124,9 +126,12 @@ private:
     QTimer m_responseTimer;
     QTimer m_reconnectTimer;
     QString m_password;
-    // Shared so that a frame being reported as a source stays intact while a
-    // listener's reaction already sends the next one.
-    std::shared_ptr<const Message> m_currentMessage;
+    // On the heap so that a frame being reported as a source stays intact while a
+    // listener's reaction already sends the next one: a frame replaced during a
+    // report is retired, and dropped once the outermost report is over.
+    std::unique_ptr<Message> m_currentMessage;
+    std::vector<std::unique_ptr<Message>> m_retiredMessages;
+    int m_reportDepth = 0;
     bool m_isClosing = false;
     bool m_hmac = false;
     QString m_gatewayRandom;

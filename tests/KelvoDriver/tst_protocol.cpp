@@ -175,6 +175,7 @@ private slots:
     void hmacClientRandomIsNotRepeated();
 
     void framesWaitForAcknowledgeInOrder();
+    void sourceStaysWhileListenerSends();
     void responseTimeoutWithoutReconnectSendsNext();
     void responseTimeoutWithNothingWaitingCloses();
     void responseTimeoutWithFramesWaitingReopens();
@@ -499,6 +500,35 @@ void tst_Protocol::framesWaitForAcknowledgeInOrder()
         QCOMPARE(messageAt(spies.messageReceived, i, 1).text, frames.at(i));
     }
     QCOMPARE(protocol.status(), KelvoEnums::StatusIdle);
+}
+
+void tst_Protocol::sourceStaysWhileListenerSends()
+{
+    // The first frame is acknowledged and followed at once by an event.
+    ScriptedGateway gateway;
+    gateway.replies << ACK << ACK + QStringLiteral("*1*1*21##") << ACK;
+    QVERIFY(gateway.listen());
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    // The first receiver sends from its callback; the second still sees the old source.
+    connect(&protocol, &Protocol::messageReceived, this,
+            [&](const Message& message, const Message&) {
+                if (message.messageType == KelvoEnums::MessageStandard)
+                    protocol.sendMessage(Message(QStringLiteral("*1*0*21##")));
+            });
+    QStringList seen;
+    connect(&protocol, &Protocol::messageReceived, this,
+            [&](const Message& message, const Message& source) {
+                seen << message.text + QLatin1Char(' ') + source.text;
+            });
+    protocol.setConnection(LOCALHOST, gateway.port(), false, KelvoEnums::ConnectionTypeAction,
+                           QString());
+    protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
+
+    QTRY_COMPARE(seen.size(), 3);
+    QCOMPARE(seen, QStringList() << QStringLiteral("*#*1## *1*1*22##")
+                                 << QStringLiteral("*1*1*21## *1*1*22##")
+                                 << QStringLiteral("*#*1## *1*0*21##"));
 }
 
 void tst_Protocol::responseTimeoutWithoutReconnectSendsNext()
