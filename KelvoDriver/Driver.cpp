@@ -6,7 +6,6 @@
 namespace Velmar {
 namespace KelvoDriver {
 
-
 // Listeners may register or unregister listeners from their callbacks: the list
 // is walked by index, and entries removed meanwhile are only blanked until the
 // outermost walk ends.
