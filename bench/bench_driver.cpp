@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 
 using Velmar::KelvoDriver::Driver;
@@ -47,6 +48,15 @@ const int FLOOD_FRAMES = 200000;
 const int LOOP_GUARD_MS = 60000;
 
 QMap<QString, double> s_framesPerSecond;
+// CPU time of the client's thread per frame: less at the mercy of other load than the wall clock.
+QMap<QString, double> s_cpuNanosecondsPerFrame;
+
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 /** The gateway simulator, living in a thread of its own. */
 class SimulatorThread
@@ -181,10 +191,13 @@ private:
     QByteArray m_buffer;
 };
 
-void recordRate(benchmark::State& state, const char* name, qint64 frames, qint64 nanoseconds)
+void recordRate(benchmark::State& state, const char* name, qint64 frames, qint64 nanoseconds,
+                qint64 cpuNanoseconds)
 {
     const double rate = nanoseconds > 0 ? double(frames) * 1e9 / double(nanoseconds) : 0.0;
     s_framesPerSecond[QLatin1String(name)] = rate;
+    s_cpuNanosecondsPerFrame[QLatin1String(name)]
+        = frames > 0 ? double(cpuNanoseconds) / double(frames) : 0.0;
     state.SetItemsProcessed(frames);
     state.counters["frames/s"] = rate;
 }
@@ -209,6 +222,7 @@ void BM_RoundTrip_Driver(benchmark::State& state)
     qint64 frames = 0;
     QElapsedTimer clock;
     qint64 elapsed = 0;
+    const qint64 cpuStart = threadCpuNanoseconds();
     for (auto _ : state) {
         clock.start();
         int remaining = ROUND_TRIPS_PER_BATCH;
@@ -230,7 +244,7 @@ void BM_RoundTrip_Driver(benchmark::State& state)
         }
         frames += ROUND_TRIPS_PER_BATCH;
     }
-    recordRate(state, "round trip driver", frames, elapsed);
+    recordRate(state, "round trip driver", frames, elapsed, threadCpuNanoseconds() - cpuStart);
 }
 
 void BM_RoundTrip_BareSocket(benchmark::State& state)
@@ -245,6 +259,7 @@ void BM_RoundTrip_BareSocket(benchmark::State& state)
     qint64 frames = 0;
     QElapsedTimer clock;
     qint64 elapsed = 0;
+    const qint64 cpuStart = threadCpuNanoseconds();
     for (auto _ : state) {
         clock.start();
         int remaining = ROUND_TRIPS_PER_BATCH;
@@ -266,7 +281,7 @@ void BM_RoundTrip_BareSocket(benchmark::State& state)
         }
         frames += ROUND_TRIPS_PER_BATCH;
     }
-    recordRate(state, "round trip bare", frames, elapsed);
+    recordRate(state, "round trip bare", frames, elapsed, threadCpuNanoseconds() - cpuStart);
 }
 
 /** One flood through a Listener; returns false when it did not complete. */
@@ -316,6 +331,7 @@ void BM_EventFlood_Driver(benchmark::State& state)
     qint64 frames = 0;
     QElapsedTimer clock;
     qint64 elapsed = 0;
+    const qint64 cpuStart = threadCpuNanoseconds();
     for (auto _ : state) {
         clock.start();
         const bool finished = floodDriverOnce(driver, listener, simulator);
@@ -326,7 +342,7 @@ void BM_EventFlood_Driver(benchmark::State& state)
         }
         frames += FLOOD_FRAMES;
     }
-    recordRate(state, "event flood driver", frames, elapsed);
+    recordRate(state, "event flood driver", frames, elapsed, threadCpuNanoseconds() - cpuStart);
 }
 
 void BM_EventFlood_BareSocket(benchmark::State& state)
@@ -340,6 +356,7 @@ void BM_EventFlood_BareSocket(benchmark::State& state)
     qint64 frames = 0;
     QElapsedTimer clock;
     qint64 elapsed = 0;
+    const qint64 cpuStart = threadCpuNanoseconds();
     for (auto _ : state) {
         clock.start();
         const bool finished = floodBareOnce(client, simulator);
@@ -350,7 +367,7 @@ void BM_EventFlood_BareSocket(benchmark::State& state)
         }
         frames += FLOOD_FRAMES;
     }
-    recordRate(state, "event flood bare", frames, elapsed);
+    recordRate(state, "event flood bare", frames, elapsed, threadCpuNanoseconds() - cpuStart);
 }
 
 BENCHMARK(BM_RoundTrip_Driver)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -414,6 +431,12 @@ void printRatio(const char* title, const QString& driverKey, const QString& bare
     std::printf("%s: driver %.0f frames/s, bare socket %.0f frames/s, ratio %.3f (target >= %.2f: "
                 "%s)\n",
                 title, driverRate, bareRate, ratio, target, ratio >= target ? "met" : "MISSED");
+    const double driverCpu = s_cpuNanosecondsPerFrame.value(driverKey);
+    const double bareCpu = s_cpuNanosecondsPerFrame.value(bareKey);
+    if (driverCpu > 0)
+        std::printf("%s: client thread CPU per frame: driver %.0f ns, bare socket %.0f ns "
+                    "(ratio %.3f)\n",
+                    title, driverCpu, bareCpu, bareCpu / driverCpu);
 }
 
 } // namespace
