@@ -220,7 +220,8 @@ void Driver::onActionMessageReceived(const Message& message, const Message& sour
 void Driver::onMonitorMessageReceived(const Message& message, const Message& source)
 {
     sendMessageToListeners(message, source, true);
-    m_silentTicks = 0;
+    // The event fell between two ticks: the next one does not yet count as silent.
+    m_silentTicks = -1;
 }
 
 void Driver::onActionCommunicationError(const Error& error)
@@ -281,9 +282,9 @@ void Driver::onActionConnectionError(const Error& error)
 
 void Driver::onInactivityTimerTick()
 {
-    // More than a whole interval of silent ticks: the silence has lasted at least
-    // the interval, and at most one tick longer.
-    if (++m_silentTicks <= m_ticksPerInterval)
+    // A whole interval of silent ticks: a connection that stays silent gets its
+    // keep-alive exactly every interval, one that had an event at most a tick late.
+    if (++m_silentTicks < m_ticksPerInterval)
         return;
     m_silentTicks = 0;
     m_monitor->sendMessage(Message(Message::MSG_ACK));

@@ -33,7 +33,10 @@ class KELVODRIVER_EXPORT Driver : public QObject
 public:
     /** Silence on the event connection after which a keep-alive frame is sent. */
     static constexpr int KEEP_ALIVE_INTERVAL = 100000;
-    /** How often per interval the silence is checked; the keep-alive is at most this late. */
+    /**
+     * How often per interval the silence is checked: after an event the keep-alive
+     * may come up to interval / KEEP_ALIVE_TICKS late, never early.
+     */
     static constexpr int KEEP_ALIVE_TICKS = 10;
 
     explicit Driver(QObject* parent = nullptr);
