@@ -1,6 +1,7 @@
 #include "Message.h"
 
 #include <QVarLengthArray>
+#include <QVector>
 
 #include <limits>
 
@@ -33,25 +34,132 @@ const QChar HASH = QLatin1Char('#');
 
 using Tokens = QVarLengthArray<QStringRef, 8>;
 
+QStringRef subRef(const QStringRef& text, int position, int size)
+{
+    return QStringRef(text.string(), text.position() + position, size);
+}
+
+bool startsWithHash(const QStringRef& text)
+{
+    return !text.isEmpty() && text.at(0) == HASH;
+}
+
+/*
+ * Reads @p text the way QString::toInt or toLongLong reads it in base 10 (white
+ * space around and a sign allowed). Plain digit runs, by far the most common
+ * case, are read here; so are texts that plainly are no number. Anything else
+ * (white space, signs, other scripts) is left to Qt.
+ */
+template<typename Integer>
+bool readInteger(const QStringRef& text, Integer* value)
+{
+    constexpr qint64 limit = std::numeric_limits<Integer>::max() / 10;
+    constexpr int lastDigit = std::numeric_limits<Integer>::max() % 10;
+    const QChar* chars = text.unicode();
+    const int size = text.size();
+    if (size == 0)
+        return false;
+    qint64 result = 0;
+    int i = 0;
+    for (; i < size; ++i) {
+        const ushort c = chars[i].unicode();
+        if (c < '0' || c > '9')
+            break;
+        const int digit = c - '0';
+        if (result > limit || (result == limit && digit > lastDigit))
+            return false;
+        result = result * 10 + digit;
+    }
+    if (i == size) {
+        *value = Integer(result);
+        return true;
+    }
+    const QChar stop = chars[i];
+    const bool sign = i == 0 && (stop == QLatin1Char('+') || stop == QLatin1Char('-'));
+    if (stop.unicode() < 0x80 && !stop.isSpace() && !sign)
+        return false;
+
+    bool ok = false;
+    const qint64 parsed = text.toLongLong(&ok, 10);
+    if (!ok || parsed > std::numeric_limits<Integer>::max()
+        || parsed < std::numeric_limits<Integer>::min())
+        return false;
+    *value = Integer(parsed);
+    return true;
+}
+
 // A text that is not a decimal int reads as 0.
 int toInt(const QStringRef& text)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : 0;
+    int value = 0;
+    return readInteger(text, &value) ? value : 0;
+}
+
+bool isInt64(const QStringRef& text)
+{
+    qint64 value = 0;
+    return readInteger(text, &value);
+}
+
+// Texts of one or two digits are the most common values and WHEREs in frames;
+// they share texts made once instead of each allocating its own.
+QString toString(const QStringRef& text)
+{
+    static const QVector<QString> numbers = [] {
+        QVector<QString> result;
+        for (int i = 0; i < 10; ++i)
+            result.append(QString::number(i));
+        for (int i = 0; i < 100; ++i)
+            result.append(QString::number(i).rightJustified(2, QLatin1Char('0')));
+        return result;
+    }();
+    const QChar* chars = text.unicode();
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (text.size() == 1 && isDigit(chars[0]))
+        return numbers.at(chars[0].unicode() - '0');
+    if (text.size() == 2 && isDigit(chars[0]) && isDigit(chars[1]))
+        return numbers.at(10 + (chars[0].unicode() - '0') * 10 + chars[1].unicode() - '0');
+    return QString(chars, text.size());
+}
+
+// QList has no moving append: appending a copy would cost a reference count round trip.
+void appendString(QStringList& list, const QStringRef& text)
+{
+    list.append(QString());
+    list.last() = toString(text);
 }
 
 void split(const QStringRef& text, QChar separator, bool keepEmptyParts, Tokens& parts)
 {
-    int start = 0;
-    const int size = text.size();
-    for (int i = 0; i <= size; ++i) {
-        if (i < size && text.at(i) != separator)
+    const QChar* const begin = text.unicode();
+    const QChar* const end = begin + text.size();
+    const QChar* start = begin;
+    for (const QChar* c = begin; c != end; ++c) {
+        if (*c != separator)
             continue;
-        if (keepEmptyParts || i > start)
-            parts.append(text.mid(start, i - start));
-        start = i + 1;
+        if (keepEmptyParts || c != start)
+            parts.append(subRef(text, int(start - begin), int(c - start)));
+        start = c + 1;
     }
+    if (keepEmptyParts || end != start)
+        parts.append(subRef(text, int(start - begin), int(end - start)));
+}
+
+// Appends the non-empty parts of @p text between @p separator.
+void appendParts(QStringList& list, const QStringRef& text, QChar separator)
+{
+    const QChar* const begin = text.unicode();
+    const QChar* const end = begin + text.size();
+    const QChar* start = begin;
+    for (const QChar* c = begin; c != end; ++c) {
+        if (*c != separator)
+            continue;
+        if (c != start)
+            appendString(list, subRef(text, int(start - begin), int(c - start)));
+        start = c + 1;
+    }
+    if (end != start)
+        appendString(list, subRef(text, int(start - begin), int(end - start)));
 }
 
 /*
@@ -98,6 +206,21 @@ Message::Message(const QString& text, Priority priority)
     parse();
 }
 
+Message::Message(QString&& text)
+    : Message(std::move(text), PriorityHigh)
+{}
+
+Message::Message(QString&& text, Priority priority)
+    : empty(false)
+    , valid(true)
+    , text(std::move(text))
+    , priority(priority)
+{
+    if (!isNormalised(this->text))
+        this->text = beautifyMessage(this->text);
+    parse();
+}
+
 Message::Message(KelvoEnums::MessageType messageType, KelvoEnums::SystemType systemType,
                  const QString& where, KelvoEnums::CommandType commandType,
                  KelvoEnums::DimensionType dimensionType, const QList<int>& parameters,
@@ -119,8 +242,17 @@ Message::Message(KelvoEnums::MessageType messageType, KelvoEnums::SystemType sys
 
 Message::~Message() = default;
 
+bool Message::isNormalised(const QString& text)
+{
+    const int size = text.size();
+    return size >= 2 && text.at(size - 1) == HASH && text.at(size - 2) == HASH
+           && !text.at(0).isSpace();
+}
+
 QString Message::beautifyMessage(const QString& text) const
 {
+    if (isNormalised(text))
+        return text;
     QString result = text.trimmed();
     if (result.endsWith(MSG_END))
         return result;
@@ -133,61 +265,64 @@ QString Message::beautifyMessage(const QString& text) const
 
 void Message::parse()
 {
-    if (text == QLatin1String("*#*1##")) {
+    const int size = text.size();
+    if (size == 6 && text == QLatin1String("*#*1##")) {
         messageType = KelvoEnums::MessageAck;
         return;
     }
-    if (text == QLatin1String("*#*0##")) {
+    if (size == 6 && text == QLatin1String("*#*0##")) {
         messageType = KelvoEnums::MessageNack;
         return;
     }
     messageType = KelvoEnums::MessageError;
-    const int size = text.size();
-    if (size < 4 || text.at(0) != STAR || !text.endsWith(MSG_END))
+    if (size < 4 || text.at(0) != STAR || text.at(size - 1) != HASH || text.at(size - 2) != HASH)
         return;
 
-    const QStringRef body = text.midRef(1, size - 3);
+    const QStringRef body(&text, 1, size - 3);
     int bodyEnd = body.size();
     while (bodyEnd > 0 && body.at(bodyEnd - 1) == STAR)
         --bodyEnd;
     if (bodyEnd == 1)
         return;
 
-    const QStringRef afterFirst = body.mid(1);
-    bool isNumber = false;
-    afterFirst.toLongLong(&isNumber, 10);
-    if (isNumber) {
-        messageType = KelvoEnums::MessagePassword;
-        where = afterFirst.toString();
-        return;
-    }
-
     Tokens tokens;
     split(body, STAR, true, tokens);
     const QStringRef& first = tokens.at(0);
 
+    // A number holds no "*": only a body whose sole "*" (if any) leads can be one.
+    if (tokens.size() == 1 || (tokens.size() == 2 && first.isEmpty())) {
+        const QStringRef afterFirst = subRef(body, 1, body.size() - 1);
+        if (isInt64(afterFirst)) {
+            messageType = KelvoEnums::MessagePassword;
+            where = toString(afterFirst);
+            return;
+        }
+    }
+
     if (tokens.size() == 1) {
         const int restSize = first.size() - 1;
-        if (first.startsWith(HASH) && (restSize == 128 || restSize == 80)) {
+        if (startsWithHash(first) && (restSize == 128 || restSize == 80)) {
             messageType = KelvoEnums::MessageHMACHandshake;
-            where = first.mid(1).toString();
+            where = toString(subRef(first, 1, restSize));
         }
         return;
     }
 
     int system = 0;
     int combined = 0;
-    if (first.startsWith(HASH)) {
-        system = toInt(first.mid(1));
+    if (startsWithHash(first)) {
+        system = toInt(subRef(first, 1, first.size() - 1));
         if (tokens.size() == 2) {
             messageType = KelvoEnums::MessageStatusRequest;
             systemType = KelvoEnums::SystemType(system);
-            where = tokens.at(1).toString();
+            where = toString(tokens.at(1));
             return;
         }
-        const bool isWrite = tokens.at(2).startsWith(HASH);
+        const QStringRef& dimension = tokens.at(2);
+        const bool isWrite = startsWithHash(dimension);
         Tokens dimensionParts;
-        split(isWrite ? tokens.at(2).mid(1) : tokens.at(2), HASH, false, dimensionParts);
+        split(isWrite ? subRef(dimension, 1, dimension.size() - 1) : dimension, HASH, false,
+              dimensionParts);
         const int code = dimensionParts.isEmpty() ? 0 : toInt(dimensionParts.at(0));
         if (!combine(system, code, &combined))
             return;
@@ -196,21 +331,20 @@ void Message::parse()
                               : KelvoEnums::MessageDimensionRequest;
         systemType = KelvoEnums::SystemType(system);
         dimensionType = KelvoEnums::DimensionType(combined);
-        where = tokens.at(1).toString();
+        where = toString(tokens.at(1));
         rawParameters.reserve(qMax(0, dimensionParts.size() - 1) + tokens.size() - 3);
         for (int i = 1; i < dimensionParts.size(); ++i)
-            rawParameters.append(dimensionParts.at(i).toString());
+            appendString(rawParameters, dimensionParts.at(i));
         dimensionParameterCount = rawParameters.size();
         for (int i = 3; i < tokens.size(); ++i) {
+            // A value holding "#" gives its non-empty parts; without "#" this
+            // is the value itself, unless it is empty.
             const QStringRef& token = tokens.at(i);
-            if (isWrite || !token.contains(HASH)) {
-                rawParameters.append(token.toString());
+            if (isWrite || token.isEmpty()) {
+                appendString(rawParameters, token);
                 continue;
             }
-            Tokens valueParts;
-            split(token, HASH, false, valueParts);
-            for (const QStringRef& part : valueParts)
-                rawParameters.append(part.toString());
+            appendParts(rawParameters, token, HASH);
         }
         return;
     }
@@ -236,10 +370,10 @@ void Message::parse()
     messageType = KelvoEnums::MessageStandard;
     systemType = KelvoEnums::SystemType(system);
     commandType = KelvoEnums::CommandType(combined);
-    where = tokens.at(2).toString();
+    where = toString(tokens.at(2));
     rawParameters.reserve(whatParts.size() - 1);
     for (int i = 1; i < whatParts.size(); ++i)
-        rawParameters.append(whatParts.at(i).toString());
+        appendString(rawParameters, whatParts.at(i));
 }
 
 QString Message::messageTypeText() const

@@ -54,6 +54,9 @@ public:
     explicit Message(const QString& text);
     /** Normalises @p text with beautifyMessage() and parses it. */
     Message(const QString& text, Priority priority);
+    /** The same, taking over @p text (a frame just cut out of received bytes). */
+    explicit Message(QString&& text);
+    Message(QString&& text, Priority priority);
     /**
      * Builds a message from its fields and generates its frame text. A negative
      * parameter becomes an empty parameter text.
@@ -119,6 +122,7 @@ public:
     Priority priority = PriorityHigh;
 
 private:
+    static bool isNormalised(const QString& text);
     void parse();
     bool textCanBeRegenerated() const;
 };

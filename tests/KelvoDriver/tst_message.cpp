@@ -90,6 +90,8 @@ void tst_Message::beautify()
     QFETCH(QString, normalised);
     QCOMPARE(Message().beautifyMessage(typed), normalised);
     QCOMPARE(Message(typed).text, normalised);
+    QString handedOver = typed;
+    QCOMPARE(Message(std::move(handedOver), Message::PriorityLow).text, normalised);
 }
 
 void tst_Message::parse_data()
@@ -202,6 +204,31 @@ void tst_Message::parse_data()
     QTest::newRow("dimension write keeps hashes in values")
         << "*#4*1*#14#2*1#2*3##" << KelvoEnums::MessageDimensionValue << 4 << 0 << 400014 << "1"
         << QStringList{"2", "1#2", "3"} << 1 << 3;
+
+    // Numbers read as QString::toInt and toLongLong read them.
+    QTest::newRow("WHO with spaces and sign") << "* +1 *1*21##" << KelvoEnums::MessageStandard << 1
+                                              << 100001 << 0 << "21" << none << 0 << 3;
+    QTest::newRow("negative WHAT") << "*1*-1*21##" << KelvoEnums::MessageStandard << 1 << 99999
+                                   << 0 << "21" << none << 0 << 3;
+    QTest::newRow("WHAT beyond int reads as 0")
+        << "*1*2147483648*21##" << KelvoEnums::MessageStandard << 1 << 100000 << 0 << "21"
+        << none << 0 << 3;
+    QTest::newRow("other digits are no number")
+        << QString::fromUtf8("*\xef\xbc\x91*1*21##") << KelvoEnums::MessageStandard << 0 << 1 << 0
+        << "21" << none << 0 << 3;
+    QTest::newRow("password with spaces")
+        << "*# 42 ##" << KelvoEnums::MessagePassword << -1 << 0 << 0 << " 42 " << none << 0 << 3;
+    QTest::newRow("password with plus") << "*#+42##" << KelvoEnums::MessagePassword << -1 << 0 << 0
+                                        << "+42" << none << 0 << 3;
+    QTest::newRow("space inside is no password")
+        << "*#4 2##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
+    QTest::newRow("password after a leading star")
+        << "**42##" << KelvoEnums::MessagePassword << -1 << 0 << 0 << "42" << none << 0 << 3;
+    QTest::newRow("two leading stars")
+        << "***42##" << KelvoEnums::MessageStandard << 0 << 0 << 0 << "42" << none << 0 << 3;
+    QTest::newRow("smallest 64-bit password")
+        << "*#-9223372036854775808##" << KelvoEnums::MessagePassword << -1 << 0 << 0
+        << "-9223372036854775808" << none << 0 << 3;
 
     // WHO * 100000 + code must stay within int; beyond that the frame is unusable.
     QTest::newRow("largest command value")
