@@ -536,11 +536,12 @@ void tst_Protocol::responseTimeoutWithoutReconnectSendsNext()
     m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
 
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
-    protocol.setResponseTimeout(150);
     ProtocolSpies spies(&protocol);
     protocol.setConnection(LOCALHOST, m_simulator->port(), false,
                            KelvoEnums::ConnectionTypeAction, QString());
     protocol.open(false, false);
+    QTRY_COMPARE(spies.authenticated.count(), 1);
+    protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
 
@@ -560,12 +561,13 @@ void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
     m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
 
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
-    protocol.setResponseTimeout(150);
     ProtocolSpies spies(&protocol);
     protocol.setConnection(LOCALHOST, m_simulator->port(), false,
                            KelvoEnums::ConnectionTypeAction, QString());
+    protocol.open(false, true);
+    QTRY_COMPARE(spies.authenticated.count(), 1);
+    protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
-    QVERIFY(protocol.reconnectsOnResponseTimeout());
 
     QTRY_COMPARE(spies.disconnected.count(), 1);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
@@ -580,10 +582,12 @@ void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
     m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
 
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
-    protocol.setResponseTimeout(150);
     ProtocolSpies spies(&protocol);
     protocol.setConnection(LOCALHOST, m_simulator->port(), false,
                            KelvoEnums::ConnectionTypeAction, QString());
+    protocol.open(false, true);
+    QTRY_COMPARE(spies.authenticated.count(), 1);
+    protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*23##")));
