@@ -187,6 +187,9 @@ void Socket::onConnected()
     const SignalScope scope(this, &m_socketSignalDepth);
     m_wasConnected = true;
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    // Frames are tiny and each waits for its answer: without this, a frame written
+    // right after another sits in the kernel waiting for the peer's delayed ACK.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     emit connected();
 }
 
