@@ -71,8 +71,8 @@ int ParseCommand::run(const QStringList& arguments)
         return usageError(QStringLiteral("no frame given"));
 
     for (const QString& frame : frames) {
-        const QByteArray line = QJsonDocument(toJson(Message(frame))).toJson(QJsonDocument::Compact)
-                                + '\n';
+        const QByteArray line
+            = QJsonDocument(toJson(Message(frame))).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
     std::fflush(stdout);

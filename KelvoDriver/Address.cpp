@@ -21,7 +21,8 @@ Address::Address(KelvoEnums::AddressType addressType, DeviceType deviceType, int
     , pointId(pointId)
     , level(level)
     , interface(interface)
-{}
+{
+}
 
 Address::Address(const QString& where)
 {

@@ -39,11 +39,7 @@ public:
     };
 
     /** Passed to toString(); some device types write a different WHERE per direction. */
-    enum Direction : int {
-        DirectionNone = 0,
-        DirectionIn = 1,
-        DirectionOut = 2
-    };
+    enum Direction : int { DirectionNone = 0, DirectionIn = 1, DirectionOut = 2 };
 
     static const int PRIVATE_AND_LOCAL_BUS = 0;
     static const int LOCAL_BUS = 4;

@@ -50,8 +50,7 @@ bool startsWithHash(const QStringRef& text)
  * case, are read here; so are texts that plainly are no number. Anything else
  * (white space, signs, other scripts) is left to Qt.
  */
-template<typename Integer>
-bool readInteger(const QStringRef& text, Integer* value)
+template <typename Integer> bool readInteger(const QStringRef& text, Integer* value)
 {
     constexpr qint64 limit = std::numeric_limits<Integer>::max() / 10;
     constexpr int lastDigit = std::numeric_limits<Integer>::max() % 10;
@@ -193,28 +192,18 @@ QString paddedNumber(qint64 value, int width)
 
 Message::Message() = default;
 
-Message::Message(const QString& text)
-    : Message(text, PriorityHigh)
-{}
+Message::Message(const QString& text) : Message(text, PriorityHigh) {}
 
 Message::Message(const QString& text, Priority priority)
-    : empty(false)
-    , valid(true)
-    , text(beautifyMessage(text))
-    , priority(priority)
+    : empty(false), valid(true), text(beautifyMessage(text)), priority(priority)
 {
     parse();
 }
 
-Message::Message(QString&& text)
-    : Message(std::move(text), PriorityHigh)
-{}
+Message::Message(QString&& text) : Message(std::move(text), PriorityHigh) {}
 
 Message::Message(QString&& text, Priority priority)
-    : empty(false)
-    , valid(true)
-    , text(std::move(text))
-    , priority(priority)
+    : empty(false), valid(true), text(std::move(text)), priority(priority)
 {
     if (!isNormalised(this->text))
         this->text = beautifyMessage(this->text);
@@ -327,8 +316,8 @@ void Message::parse()
         if (!combine(system, code, &combined))
             return;
 
-        messageType = isWrite ? KelvoEnums::MessageDimensionValue
-                              : KelvoEnums::MessageDimensionRequest;
+        messageType
+            = isWrite ? KelvoEnums::MessageDimensionValue : KelvoEnums::MessageDimensionRequest;
         systemType = KelvoEnums::SystemType(system);
         dimensionType = KelvoEnums::DimensionType(combined);
         where = toString(tokens.at(1));
@@ -355,9 +344,9 @@ void Message::parse()
         if (first == MSG_AUTH_ALGORITHM_TAG) {
             messageType = KelvoEnums::MessageAuthAlgorithm;
             const QStringRef& mode = tokens.at(1);
-            authMode = mode == MSG_AUTH_MODE_HMAC_SHA1_TAG ? 1
-                     : mode == MSG_AUTH_MODE_HMAC_SHA2_TAG ? 2
-                                                           : 3;
+            authMode = mode == MSG_AUTH_MODE_HMAC_SHA1_TAG   ? 1
+                       : mode == MSG_AUTH_MODE_HMAC_SHA2_TAG ? 2
+                                                             : 3;
         }
         return;
     }

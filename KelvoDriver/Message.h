@@ -25,11 +25,7 @@ class KELVODRIVER_EXPORT Message
 {
 public:
     /** The outgoing queue the message goes to when sent. */
-    enum Priority : int {
-        PriorityHigh = 0,
-        PriorityMedium = 1,
-        PriorityLow = 2
-    };
+    enum Priority : int { PriorityHigh = 0, PriorityMedium = 1, PriorityLow = 2 };
 
     static const QString MSG_START;
     static const QString MSG_TAG_DELIMITER;
@@ -95,7 +91,7 @@ public:
      * a negative width.
      */
     void setParameterMinWidth(int index, int width);
-    /** Zero-pads the WHAT code to @p width and regenerates the frame text; ignored when negative. */
+    /** Zero-pads the WHAT code to @p width and regenerates the frame text; ignored if negative. */
     void setCommandMinWidth(int width);
 
     bool operator==(const Message& other) const;

@@ -83,8 +83,8 @@ int MessageQueue::highestOrderQueueLocked() const
 {
     quint64 stamps[3];
     for (int i = 0; i < 3; ++i) {
-        stamps[i] = m_lists[i].isEmpty() ? std::numeric_limits<quint64>::max()
-                                         : m_lists[i].first().stamp;
+        stamps[i]
+            = m_lists[i].isEmpty() ? std::numeric_limits<quint64>::max() : m_lists[i].first().stamp;
     }
     if (stamps[0] < stamps[1] && stamps[0] < stamps[2])
         return 0;

@@ -67,8 +67,7 @@ const QByteArray& stream()
     return bytes;
 }
 
-template<typename Consume>
-void forEachFrame(const QByteArray& bytes, Consume consume)
+template <typename Consume> void forEachFrame(const QByteArray& bytes, Consume consume)
 {
     const char* data = bytes.constData();
     const int size = bytes.size();

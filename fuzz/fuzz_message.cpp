@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(message == Message(QString(text)));
     check(message != Message::Empty);
     check(regenerated.text == message.commandText());
-    (void) (padded == regenerated);
-    (void) (address == Address(text));
+    (void)(padded == regenerated);
+    (void)(address == Address(text));
     return 0;
 }

@@ -45,8 +45,9 @@ void tst_ParseCommand::frames_data()
 
     QTest::newRow("ack with spaces")
         << " *#*1## "
-        << QByteArray(R"({"authMode":3,"command":0,"dimension":0,"dimensionParameterCount":0,)"
-                      R"("parameters":[],"text":"*#*1##","type":"MessageAck","where":"","who":-1})");
+        << QByteArray(
+               R"({"authMode":3,"command":0,"dimension":0,"dimensionParameterCount":0,)"
+               R"("parameters":[],"text":"*#*1##","type":"MessageAck","where":"","who":-1})");
     QTest::newRow("command with parameters, end completed")
         << "*1*1#300#50*21"
         << QByteArray(R"({"authMode":3,"command":100001,"dimension":0,"dimensionParameterCount":0,)"
@@ -92,8 +93,7 @@ void tst_ParseCommand::onePerLineInOrder()
     QCOMPARE(lines.size(), 5);
     QVERIFY(lines.last().isEmpty());
     const QStringList types{QStringLiteral("MessageAck"), QStringLiteral("MessagePassword"),
-                            QStringLiteral("MessageStatusRequest"),
-                            QStringLiteral("MessageError")};
+                            QStringLiteral("MessageStatusRequest"), QStringLiteral("MessageError")};
     for (int i = 0; i < 4; ++i) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(lines.at(i), &error);

@@ -91,12 +91,11 @@ void tst_KelvoEnums::names_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("connection type") << QByteArray("ConnectionType") << 2
-                                     << "ConnectionTypeMonitor";
+    QTest::newRow("connection type")
+        << QByteArray("ConnectionType") << 2 << "ConnectionTypeMonitor";
     QTest::newRow("status") << QByteArray("ConnectionStatus") << 6
                             << "StatusWaitingForHMACHandshake_2";
-    QTest::newRow("message type") << QByteArray("MessageType") << 101
-                                  << "MessageDimensionRequest";
+    QTest::newRow("message type") << QByteArray("MessageType") << 101 << "MessageDimensionRequest";
     QTest::newRow("system none") << QByteArray("SystemType") << -1 << "SystemNone";
     QTest::newRow("system") << QByteArray("SystemType") << 1013 << "SystemLightingGateway";
     QTest::newRow("command none") << QByteArray("CommandType") << 0 << "CommandNone";
@@ -145,13 +144,18 @@ void tst_KelvoEnums::authenticatedStatus_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("authenticated");
 
-    const QMetaEnum meta = metaEnum("ConnectionStatus");
-    for (int i = 0; i < meta.keyCount(); ++i) {
-        const int value = meta.value(i);
-        QTest::newRow(meta.key(i)) << value
-                                   << (value == KelvoEnums::StatusIdle
-                                       || value == KelvoEnums::StatusWaitingForServerAck);
-    }
+    QTest::newRow("closed") << int(KelvoEnums::StatusClosed) << false;
+    QTest::newRow("idle") << int(KelvoEnums::StatusIdle) << true;
+    QTest::newRow("waiting for open") << int(KelvoEnums::StatusWaitingForOpen) << false;
+    QTest::newRow("waiting for authorization")
+        << int(KelvoEnums::StatusWaitingForAuthorization) << false;
+    QTest::newRow("waiting for confirmation")
+        << int(KelvoEnums::StatusWaitingForConfirmAuthorization) << false;
+    QTest::newRow("handshake 1") << int(KelvoEnums::StatusWaitingForHMACHandshake_1) << false;
+    QTest::newRow("handshake 2") << int(KelvoEnums::StatusWaitingForHMACHandshake_2) << false;
+    QTest::newRow("waiting for acknowledge") << int(KelvoEnums::StatusWaitingForServerAck) << true;
+    QTest::newRow("timeout after error") << int(KelvoEnums::StatusTimeoutAfterError) << false;
+    QTest::newRow("unknown") << 42 << false;
 }
 
 void tst_KelvoEnums::authenticatedStatus()

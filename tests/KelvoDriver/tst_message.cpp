@@ -74,14 +74,22 @@ void tst_Message::beautify_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("normalised");
 
-    QTest::newRow("complete") << "*1*1*21##" << "*1*1*21##";
-    QTest::newRow("no end") << "*1*1*21" << "*1*1*21##";
-    QTest::newRow("half end") << "*1*1*21#" << "*1*1*21##";
-    QTest::newRow("white space") << " \t*#*1## \n" << "*#*1##";
-    QTest::newRow("no start is not added") << "1*1*21" << "1*1*21##";
-    QTest::newRow("empty") << "" << "##";
-    QTest::newRow("blank") << "   " << "##";
-    QTest::newRow("inner space kept") << "*1*1 *21" << "*1*1 *21##";
+    QTest::newRow("complete") << "*1*1*21##"
+                              << "*1*1*21##";
+    QTest::newRow("no end") << "*1*1*21"
+                            << "*1*1*21##";
+    QTest::newRow("half end") << "*1*1*21#"
+                              << "*1*1*21##";
+    QTest::newRow("white space") << " \t*#*1## \n"
+                                 << "*#*1##";
+    QTest::newRow("no start is not added") << "1*1*21"
+                                           << "1*1*21##";
+    QTest::newRow("empty") << ""
+                           << "##";
+    QTest::newRow("blank") << "   "
+                           << "##";
+    QTest::newRow("inner space kept") << "*1*1 *21"
+                                      << "*1*1 *21##";
 }
 
 void tst_Message::beautify()
@@ -110,20 +118,23 @@ void tst_Message::parse_data()
     const QString hmac128 = hmacBody(128);
     const QString hmac80 = hmacBody(80);
 
-    QTest::newRow("ack") << "*#*1##" << KelvoEnums::MessageAck << -1 << 0 << 0 << "" << none << 0 << 3;
+    QTest::newRow("ack") << "*#*1##" << KelvoEnums::MessageAck << -1 << 0 << 0 << "" << none << 0
+                         << 3;
     QTest::newRow("ack typed with spaces")
         << " *#*1## " << KelvoEnums::MessageAck << -1 << 0 << 0 << "" << none << 0 << 3;
-    QTest::newRow("nack") << "*#*0##" << KelvoEnums::MessageNack << -1 << 0 << 0 << "" << none << 0 << 3;
+    QTest::newRow("nack") << "*#*0##" << KelvoEnums::MessageNack << -1 << 0 << 0 << "" << none << 0
+                          << 3;
 
-    QTest::newRow("too short") << "*##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
+    QTest::newRow("too short") << "*##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none
+                               << 0 << 3;
     QTest::newRow("no leading star")
         << "1*1*21##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
     QTest::newRow("one-character body")
         << "*1##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
     QTest::newRow("one character and stars")
         << "*1***##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
-    QTest::newRow("only hashes")
-        << "*###" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
+    QTest::newRow("only hashes") << "*###" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none
+                                 << 0 << 3;
 
     QTest::newRow("password") << "*#12345678##" << KelvoEnums::MessagePassword << -1 << 0 << 0
                               << "12345678" << none << 0 << 3;
@@ -142,15 +153,15 @@ void tst_Message::parse_data()
     QTest::newRow("handshake of 127") << "*#" + hmacBody(127) + "##" << KelvoEnums::MessageError
                                       << -1 << 0 << 0 << "" << none << 0 << 3;
     QTest::newRow("too long for a password, wrong length")
-        << "*#92233720368547758070##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none
-        << 0 << 3;
+        << "*#92233720368547758070##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0
+        << 3;
 
-    QTest::newRow("algorithm SHA-1") << "*98*1##" << KelvoEnums::MessageAuthAlgorithm << -1 << 0
-                                     << 0 << "" << none << 0 << 1;
-    QTest::newRow("algorithm SHA-256") << "*98*2##" << KelvoEnums::MessageAuthAlgorithm << -1 << 0
-                                       << 0 << "" << none << 0 << 2;
-    QTest::newRow("algorithm unknown") << "*98*5##" << KelvoEnums::MessageAuthAlgorithm << -1 << 0
-                                       << 0 << "" << none << 0 << 3;
+    QTest::newRow("algorithm SHA-1")
+        << "*98*1##" << KelvoEnums::MessageAuthAlgorithm << -1 << 0 << 0 << "" << none << 0 << 1;
+    QTest::newRow("algorithm SHA-256")
+        << "*98*2##" << KelvoEnums::MessageAuthAlgorithm << -1 << 0 << 0 << "" << none << 0 << 2;
+    QTest::newRow("algorithm unknown")
+        << "*98*5##" << KelvoEnums::MessageAuthAlgorithm << -1 << 0 << 0 << "" << none << 0 << 3;
     QTest::newRow("two tokens, not an offer")
         << "*97*2##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
     QTest::newRow("connection opening frame")
@@ -166,38 +177,36 @@ void tst_Message::parse_data()
     QTest::newRow("standard keeps empty parameters")
         << "*1*1##5*21##" << KelvoEnums::MessageStandard << 1 << 100001 << 0 << "21"
         << QStringList{"", "5"} << 0 << 3;
-    QTest::newRow("standard with bus level")
-        << "*2*1*1234#4#01##" << KelvoEnums::MessageStandard << 2 << 200001 << 0 << "1234#4#01"
-        << none << 0 << 3;
+    QTest::newRow("standard with bus level") << "*2*1*1234#4#01##" << KelvoEnums::MessageStandard
+                                             << 2 << 200001 << 0 << "1234#4#01" << none << 0 << 3;
     QTest::newRow("scenario system")
         << "*0*12*05##" << KelvoEnums::MessageStandard << 0 << 12 << 0 << "05" << none << 0 << 3;
     QTest::newRow("non-numeric WHO and WHAT read as 0")
         << "*x*y*21##" << KelvoEnums::MessageStandard << 0 << 0 << 0 << "21" << none << 0 << 3;
     QTest::newRow("trailing empty token")
         << "*1*1*21*##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
-    QTest::newRow("two tokens")
-        << "*1*21##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
+    QTest::newRow("two tokens") << "*1*21##" << KelvoEnums::MessageError << -1 << 0 << 0 << ""
+                                << none << 0 << 3;
 
-    QTest::newRow("status request") << "*#1*21##" << KelvoEnums::MessageStatusRequest << 1 << 0
-                                    << 0 << "21" << none << 0 << 3;
+    QTest::newRow("status request")
+        << "*#1*21##" << KelvoEnums::MessageStatusRequest << 1 << 0 << 0 << "21" << none << 0 << 3;
     QTest::newRow("dimension request, empty WHERE")
-        << "*#13**15##" << KelvoEnums::MessageDimensionRequest << 13 << 0 << 1300015 << ""
-        << none << 0 << 3;
+        << "*#13**15##" << KelvoEnums::MessageDimensionRequest << 13 << 0 << 1300015 << "" << none
+        << 0 << 3;
     QTest::newRow("dimension answer")
         << "*#4*1*14*0225*3##" << KelvoEnums::MessageDimensionRequest << 4 << 0 << 400014 << "1"
         << QStringList{"0225", "3"} << 0 << 3;
     QTest::newRow("dimension answer with dimension parameters")
-        << "*#4*1*15#1*0215*1##" << KelvoEnums::MessageDimensionRequest << 4 << 0 << 400015
-        << "1" << QStringList{"1", "0215", "1"} << 1 << 3;
+        << "*#4*1*15#1*0215*1##" << KelvoEnums::MessageDimensionRequest << 4 << 0 << 400015 << "1"
+        << QStringList{"1", "0215", "1"} << 1 << 3;
     QTest::newRow("dimension answer splits values at hash, dropping empty parts")
         << "*#13**22*10###20*30##" << KelvoEnums::MessageDimensionRequest << 13 << 0 << 1300022
         << "" << QStringList{"10", "20", "30"} << 0 << 3;
     QTest::newRow("dimension answer keeps empty values")
         << "*#4*1*22**0220**##" << KelvoEnums::MessageDimensionRequest << 4 << 0 << 400022 << "1"
         << QStringList{"", "0220", "", ""} << 0 << 3;
-    QTest::newRow("dimension without code")
-        << "*#1*21*##" << KelvoEnums::MessageDimensionRequest << 1 << 0 << 100000 << "21" << none
-        << 0 << 3;
+    QTest::newRow("dimension without code") << "*#1*21*##" << KelvoEnums::MessageDimensionRequest
+                                            << 1 << 0 << 100000 << "21" << none << 0 << 3;
     QTest::newRow("dimension write")
         << "*#4*1*#14*0225*3##" << KelvoEnums::MessageDimensionValue << 4 << 0 << 400014 << "1"
         << QStringList{"0225", "3"} << 0 << 3;
@@ -208,18 +217,18 @@ void tst_Message::parse_data()
     // Numbers read as QString::toInt and toLongLong read them.
     QTest::newRow("WHO with spaces and sign") << "* +1 *1*21##" << KelvoEnums::MessageStandard << 1
                                               << 100001 << 0 << "21" << none << 0 << 3;
-    QTest::newRow("negative WHAT") << "*1*-1*21##" << KelvoEnums::MessageStandard << 1 << 99999
-                                   << 0 << "21" << none << 0 << 3;
+    QTest::newRow("negative WHAT")
+        << "*1*-1*21##" << KelvoEnums::MessageStandard << 1 << 99999 << 0 << "21" << none << 0 << 3;
     QTest::newRow("WHAT beyond int reads as 0")
-        << "*1*2147483648*21##" << KelvoEnums::MessageStandard << 1 << 100000 << 0 << "21"
-        << none << 0 << 3;
+        << "*1*2147483648*21##" << KelvoEnums::MessageStandard << 1 << 100000 << 0 << "21" << none
+        << 0 << 3;
     QTest::newRow("other digits are no number")
         << QString::fromUtf8("*\xef\xbc\x91*1*21##") << KelvoEnums::MessageStandard << 0 << 1 << 0
         << "21" << none << 0 << 3;
     QTest::newRow("password with spaces")
         << "*# 42 ##" << KelvoEnums::MessagePassword << -1 << 0 << 0 << " 42 " << none << 0 << 3;
-    QTest::newRow("password with plus") << "*#+42##" << KelvoEnums::MessagePassword << -1 << 0 << 0
-                                        << "+42" << none << 0 << 3;
+    QTest::newRow("password with plus")
+        << "*#+42##" << KelvoEnums::MessagePassword << -1 << 0 << 0 << "+42" << none << 0 << 3;
     QTest::newRow("space inside is no password")
         << "*#4 2##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
     QTest::newRow("password after a leading star")
@@ -231,16 +240,14 @@ void tst_Message::parse_data()
         << "-9223372036854775808" << none << 0 << 3;
 
     // WHO * 100000 + code must stay within int; beyond that the frame is unusable.
-    QTest::newRow("largest command value")
-        << "*21474*83647*1##" << KelvoEnums::MessageStandard << 21474 << 2147483647 << 0 << "1"
-        << none << 0 << 3;
+    QTest::newRow("largest command value") << "*21474*83647*1##" << KelvoEnums::MessageStandard
+                                           << 21474 << 2147483647 << 0 << "1" << none << 0 << 3;
     QTest::newRow("command value beyond int")
         << "*21474*83648*1##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
-    QTest::newRow("huge WHO")
-        << "*2147483647*1*21##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
-    QTest::newRow("huge negative WHO")
-        << "*-2147483648*1*21##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0
-        << 3;
+    QTest::newRow("huge WHO") << "*2147483647*1*21##" << KelvoEnums::MessageError << -1 << 0 << 0
+                              << "" << none << 0 << 3;
+    QTest::newRow("huge negative WHO") << "*-2147483648*1*21##" << KelvoEnums::MessageError << -1
+                                       << 0 << 0 << "" << none << 0 << 3;
     QTest::newRow("huge dimension")
         << "*#30000*1*2##" << KelvoEnums::MessageError << -1 << 0 << 0 << "" << none << 0 << 3;
     QTest::newRow("huge WHO in a status request is kept")
@@ -324,20 +331,20 @@ void tst_Message::buildFromFields_data()
         << QStringList();
     QTest::newRow("status request") << KelvoEnums::MessageStatusRequest << 1 << "21" << 0 << 0
                                     << QList<int>() << 0 << "*#1*21##" << QStringList();
-    QTest::newRow("dimension request") << KelvoEnums::MessageDimensionRequest << 13 << "" << 0
-                                       << 1300015 << QList<int>() << 0 << "*#13**15##"
-                                       << QStringList();
+    QTest::newRow("dimension request")
+        << KelvoEnums::MessageDimensionRequest << 13 << "" << 0 << 1300015 << QList<int>() << 0
+        << "*#13**15##" << QStringList();
     QTest::newRow("dimension request with dimension parameter")
         << KelvoEnums::MessageDimensionRequest << 4 << "1" << 0 << 400015 << QList<int>{1} << 1
         << "*#4*1*15#1##" << QStringList{"1"};
-    QTest::newRow("dimension write") << KelvoEnums::MessageDimensionValue << 4 << "1" << 0
-                                     << 400014 << QList<int>{225, 3} << 0 << "*#4*1*#14*225*3##"
-                                     << QStringList{"225", "3"};
+    QTest::newRow("dimension write")
+        << KelvoEnums::MessageDimensionValue << 4 << "1" << 0 << 400014 << QList<int>{225, 3} << 0
+        << "*#4*1*#14*225*3##" << QStringList{"225", "3"};
     QTest::newRow("dimension count beyond the parameters")
         << KelvoEnums::MessageDimensionValue << 4 << "1" << 0 << 400014 << QList<int>{225} << 5
         << "*#4*1*#14#225##" << QStringList{"225"};
-    QTest::newRow("ack") << KelvoEnums::MessageAck << 1 << "21" << 100001 << 0 << QList<int>()
-                         << 0 << "*#*1##" << QStringList();
+    QTest::newRow("ack") << KelvoEnums::MessageAck << 1 << "21" << 100001 << 0 << QList<int>() << 0
+                         << "*#*1##" << QStringList();
     QTest::newRow("nack") << KelvoEnums::MessageNack << -1 << "" << 0 << 0 << QList<int>() << 0
                           << "*#*0##" << QStringList();
     QTest::newRow("extreme values do not overflow")
@@ -376,16 +383,16 @@ void tst_Message::parameters_data()
 
     QTest::newRow("numbers") << "*1*1#300#50*21##" << QList<bool>{true, true}
                              << QList<int>{300, 50};
-    QTest::newRow("leading zeros") << "*#4*1*14*0225*3##" << QList<bool>{true, true}
-                                   << QList<int>{225, 3};
-    QTest::newRow("empty is not set") << "*1*1##5*21##" << QList<bool>{false, true}
-                                      << QList<int>{0, 5};
+    QTest::newRow("leading zeros")
+        << "*#4*1*14*0225*3##" << QList<bool>{true, true} << QList<int>{225, 3};
+    QTest::newRow("empty is not set")
+        << "*1*1##5*21##" << QList<bool>{false, true} << QList<int>{0, 5};
     QTest::newRow("beyond int is set with 0")
         << "*1*1#99999999999*21##" << QList<bool>{true} << QList<int>{0};
     QTest::newRow("beyond 64 bits is not set")
         << "*1*1#99999999999999999999*21##" << QList<bool>{false} << QList<int>{0};
-    QTest::newRow("text is not set") << "*1*1#abc#-7*21##" << QList<bool>{false, true}
-                                     << QList<int>{0, -7};
+    QTest::newRow("text is not set")
+        << "*1*1#abc#-7*21##" << QList<bool>{false, true} << QList<int>{0, -7};
     QTest::newRow("none") << "*1*1*21##" << QList<bool>() << QList<int>();
 }
 
@@ -411,25 +418,25 @@ void tst_Message::setParameterMinWidth_data()
     QTest::addColumn<QStringList>("parameters");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("cut from the left") << "*#4*1*#14*0225*3##" << 0 << 2
-        << QStringList{"25", "3"} << "*#4*1*#14*25*3##";
-    QTest::newRow("width zero empties") << "*#4*1*#14*0225*3##" << 0 << 0
-        << QStringList{"", "3"} << "*#4*1*#14**3##";
+    QTest::newRow("cut from the left")
+        << "*#4*1*#14*0225*3##" << 0 << 2 << QStringList{"25", "3"} << "*#4*1*#14*25*3##";
+    QTest::newRow("width zero empties")
+        << "*#4*1*#14*0225*3##" << 0 << 0 << QStringList{"", "3"} << "*#4*1*#14**3##";
     // Regenerating writes every parameter from its value and its own width.
-    QTest::newRow("pad") << "*#4*1*#14*0225*3##" << 1 << 3
-        << QStringList{"0225", "003"} << "*#4*1*#14*225*003##";
-    QTest::newRow("same width") << "*#4*1*#14*0225*3##" << 0 << 4
-        << QStringList{"0225", "3"} << "*#4*1*#14*0225*3##";
-    QTest::newRow("command parameter") << "*1*1#5*21##" << 0 << 3
-        << QStringList{"005"} << "*1*1#005*21##";
-    QTest::newRow("empty parameter padded") << "*1*1##5*21##" << 0 << 2
-        << QStringList{"00", "5"} << "*1*1#00#5*21##";
-    QTest::newRow("negative width ignored") << "*1*1#5*21##" << 0 << -1
-        << QStringList{"5"} << "*1*1#5*21##";
-    QTest::newRow("index past the end ignored") << "*1*1#5*21##" << 1 << 3
-        << QStringList{"5"} << "*1*1#5*21##";
-    QTest::newRow("negative index ignored") << "*1*1#5*21##" << -1 << 3
-        << QStringList{"5"} << "*1*1#5*21##";
+    QTest::newRow("pad") << "*#4*1*#14*0225*3##" << 1 << 3 << QStringList{"0225", "003"}
+                         << "*#4*1*#14*225*003##";
+    QTest::newRow("same width") << "*#4*1*#14*0225*3##" << 0 << 4 << QStringList{"0225", "3"}
+                                << "*#4*1*#14*0225*3##";
+    QTest::newRow("command parameter")
+        << "*1*1#5*21##" << 0 << 3 << QStringList{"005"} << "*1*1#005*21##";
+    QTest::newRow("empty parameter padded")
+        << "*1*1##5*21##" << 0 << 2 << QStringList{"00", "5"} << "*1*1#00#5*21##";
+    QTest::newRow("negative width ignored")
+        << "*1*1#5*21##" << 0 << -1 << QStringList{"5"} << "*1*1#5*21##";
+    QTest::newRow("index past the end ignored")
+        << "*1*1#5*21##" << 1 << 3 << QStringList{"5"} << "*1*1#5*21##";
+    QTest::newRow("negative index ignored")
+        << "*1*1#5*21##" << -1 << 3 << QStringList{"5"} << "*1*1#5*21##";
 }
 
 void tst_Message::setParameterMinWidth()
@@ -444,8 +451,8 @@ void tst_Message::setParameterMinWidth()
     message.setParameterMinWidth(index, width);
     QCOMPARE(message.rawParameters, parameters);
     QCOMPARE(message.text, text);
-    QCOMPARE(message.parameterMinWidths.contains(index), message.isValidParameterIndex(index)
-                                                             && width >= 0);
+    QCOMPARE(message.parameterMinWidths.contains(index),
+             message.isValidParameterIndex(index) && width >= 0);
 }
 
 void tst_Message::setCommandMinWidth()

@@ -50,22 +50,26 @@ void tst_MessageQueue::order_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("popped");
 
-    QTest::newRow("low waits at most five high picks")
-        << "L H H H H H H H . . . . . . . ." << "H1 H2 H3 H4 H5 L1 H6 H7";
-    QTest::newRow("high before older medium") << "M M M H . . . ." << "H1 M1 M2 M3";
-    QTest::newRow("each list in order") << "L L M M . . . ." << "M1 M2 L1 L2";
-    QTest::newRow("fair pick takes an older medium frame")
-        << "M H H H H H H H . . . . . . . . ." << "H1 H2 H3 H4 H5 M1 H6 H7 -";
+    QTest::newRow("low waits at most five high picks") << "L H H H H H H H . . . . . . . ."
+                                                       << "H1 H2 H3 H4 H5 L1 H6 H7";
+    QTest::newRow("high before older medium") << "M M M H . . . ."
+                                              << "H1 M1 M2 M3";
+    QTest::newRow("each list in order") << "L L M M . . . ."
+                                        << "M1 M2 L1 L2";
+    QTest::newRow("fair pick takes an older medium frame") << "M H H H H H H H . . . . . . . . ."
+                                                           << "H1 H2 H3 H4 H5 M1 H6 H7 -";
     QTest::newRow("fair pick hands an older low frame's turn to medium")
         << "L M H H H H H H H H H H H H . . . . . . . . . . . . . ."
         << "H1 H2 H3 H4 H5 M1 H6 H7 H8 H9 H10 L1 H11 H12";
-    QTest::newRow("low waits at most five medium picks")
-        << "L M M M M M M M . . . . . . . ." << "M1 M2 M3 M4 M5 L1 M6 M7";
+    QTest::newRow("low waits at most five medium picks") << "L M M M M M M M . . . . . . . ."
+                                                         << "M1 M2 M3 M4 M5 L1 M6 M7";
     QTest::newRow("serving another list does not reset the count")
-        << "H H H . . . M . L H H H . . . ." << "H1 H2 H3 M1 H4 H5 L1 H6";
-    QTest::newRow("clear keeps the counters")
-        << "H H H H H . . . . . M C L H . . ." << "H1 H2 H3 H4 H5 L1 H6 -";
-    QTest::newRow("empty") << ". ." << "- -";
+        << "H H H . . . M . L H H H . . . ."
+        << "H1 H2 H3 M1 H4 H5 L1 H6";
+    QTest::newRow("clear keeps the counters") << "H H H H H . . . . . M C L H . . ."
+                                              << "H1 H2 H3 H4 H5 L1 H6 -";
+    QTest::newRow("empty") << ". ."
+                           << "- -";
 }
 
 void tst_MessageQueue::order()
@@ -103,11 +107,10 @@ void tst_MessageQueue::ignoredMessages_data()
         << Message(QStringLiteral("*1*1*21##"), Message::Priority(3)) << false;
     QTest::newRow("negative priority")
         << Message(QStringLiteral("*1*1*21##"), Message::Priority(-1)) << false;
-    QTest::newRow("four characters") << Message(QStringLiteral("*1##"), Message::PriorityLow)
-                                     << true;
+    QTest::newRow("four characters")
+        << Message(QStringLiteral("*1##"), Message::PriorityLow) << true;
     QTest::newRow("unusable text is still sent") << Message(QStringLiteral("hello")) << true;
-    QTest::newRow("frame") << Message(QStringLiteral("*1*1*21##"), Message::PriorityMedium)
-                           << true;
+    QTest::newRow("frame") << Message(QStringLiteral("*1*1*21##"), Message::PriorityMedium) << true;
 }
 
 void tst_MessageQueue::ignoredMessages()
