@@ -48,8 +48,11 @@ QStringList FrameSplitter::feed(const char* data, int size)
             m_skipping = false;
         else if (length > MAX_BUFFERED_SIZE)
             ++m_droppedFrames;
-        else
-            frames.append(QString::fromUtf8(bytes + start, length));
+        else {
+            // QList has no moving append: move into a placeholder to spare a reference count round trip.
+            frames.append(QString());
+            frames.last() = QString::fromUtf8(bytes + start, length);
+        }
         start = at + 2;
         from = start;
     }
