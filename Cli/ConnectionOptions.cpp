@@ -84,19 +84,6 @@ bool ConnectionOptions::parseHost(const QString& text, QString* host, quint16* p
     return true;
 }
 
-QString ConnectionOptions::helpText(const QCommandLineParser& parser, const QString& command)
-{
-    QString text = parser.helpText();
-    // The parser names the program by its path; the subcommand belongs in the usage line.
-    const QString usage = QStringLiteral("Usage: ");
-    if (text.startsWith(usage)) {
-        const int end = text.indexOf(QLatin1String(" ["), usage.size());
-        if (end > 0)
-            text.replace(usage.size(), end - usage.size(), QLatin1String("kelvonet ") + command);
-    }
-    return text;
-}
-
 bool ConnectionOptions::parsePositive(const QString& name, const QString& text, int* value,
                                       QString* errorMessage)
 {

@@ -39,8 +39,6 @@ public:
      */
     static bool parseHost(const QString& text, QString* host, quint16* port,
                           QString* errorMessage);
-    /** The parser's help with the usage line naming "kelvonet <command>". */
-    static QString helpText(const QCommandLineParser& parser, const QString& command);
     /** Reads a positive decimal integer option value; false with a message otherwise. */
     static bool parsePositive(const QString& name, const QString& text, int* value,
                               QString* errorMessage);

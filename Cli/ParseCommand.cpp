@@ -1,8 +1,9 @@
 #include "ParseCommand.h"
 
+#include "SubcommandParser.h"
+
 #include <KelvoDriver/Message.h>
 
-#include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,13 +17,6 @@ namespace Velmar {
 namespace Cli {
 
 namespace {
-
-int usageError(const QString& message)
-{
-    std::fprintf(stderr, "kelvonet parse: %s (try 'kelvonet parse --help')\n",
-                 message.toLocal8Bit().constData());
-    return 2;
-}
 
 QJsonObject toJson(const Message& message)
 {
@@ -43,32 +37,20 @@ QJsonObject toJson(const Message& message)
 
 int ParseCommand::run(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    SubcommandParser cli(QStringLiteral("parse"), QStringLiteral(
         "Parses frames the way typed frames are parsed (white space trimmed, the \"##\" end\n"
         "completed) and prints each one as a JSON object on its own line."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    QCommandLineParser& parser = cli.parser();
     parser.addPositionalArgument(QStringLiteral("FRAME"),
                                  QStringLiteral("Frames to parse, such as \"*1*1*21##\"."),
                                  QStringLiteral("FRAME..."));
-
-    const QString program = arguments.value(0) + QLatin1String(" parse");
-    QStringList args = arguments.mid(2);
-    args.prepend(program);
-    if (!parser.parse(args))
-        return usageError(parser.errorText());
-    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
-        // The parser names the program by its path; name the subcommand too.
-        QString help = parser.helpText();
-        const int lineEnd = help.indexOf(QLatin1Char('\n'));
-        help.replace(0, lineEnd, QStringLiteral("Usage: kelvonet parse [options] FRAME..."));
-        std::fputs(help.toLocal8Bit().constData(), stdout);
-        return 0;
-    }
+    int exitCode = 0;
+    if (!cli.parse(arguments, &exitCode))
+        return exitCode;
 
     const QStringList frames = parser.positionalArguments();
     if (frames.isEmpty())
-        return usageError(QStringLiteral("no frame given"));
+        return cli.usageError(QStringLiteral("no frame given"));
 
     for (const QString& frame : frames) {
         const QByteArray line

@@ -1,15 +1,14 @@
 #include "SendCommand.h"
 
 #include "ConnectionOptions.h"
+#include "ConnectionSession.h"
+#include "SubcommandParser.h"
 
 #include <KelvoDriver/Driver.h>
-#include <KelvoDriver/Listener.h>
 
-#include <QCommandLineParser>
 #include <QEventLoop>
 #include <QTimer>
 
-#include <cstdio>
 #include <limits>
 
 using Velmar::KelvoDriver::Driver;
@@ -24,13 +23,6 @@ namespace {
 
 const int DEFAULT_TIMEOUT_MS = 30000;
 
-int usageError(const QString& message)
-{
-    std::fprintf(stderr, "kelvonet send: %s (try 'kelvonet send --help')\n",
-                 message.toLocal8Bit().constData());
-    return 2;
-}
-
 int boundedSum(qint64 value)
 {
     return int(qMin<qint64>(value, std::numeric_limits<int>::max()));
@@ -40,11 +32,11 @@ int boundedSum(qint64 value)
  * Follows the command connection: prints what the gateway sends, counts the
  * answers and ends the event loop with the exit code.
  */
-class SendSession : public KelvoDriver::Listener
+class SendSession : public ConnectionSession
 {
 public:
     SendSession(QEventLoop* loop, int frameCount, int timeoutMs)
-        : m_loop(loop)
+        : ConnectionSession(loop, false)
         , m_frameCount(frameCount)
     {
         m_answerTimer.setSingleShot(true);
@@ -72,24 +64,12 @@ public:
             m_answerTimer.start();
     }
 
-    void disconnected(const Driver*, bool monitor) override
-    {
-        if (monitor || m_finished)
-            return;
-        // An error usually follows in the same call chain; report it rather than this.
-        QTimer::singleShot(0, &m_answerTimer, [this] {
-            finishWithError(Error(Error::ErrorRemoteHostClosed).errorMessage());
-        });
-    }
-
     void messageReceived(const Driver*, const Message& message, const Message&,
                          bool monitor) override
     {
-        if (monitor || m_finished)
+        if (ignores(monitor))
             return;
-        const QByteArray line = message.text.toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fflush(stdout);
+        printFrame(message);
         if (message.messageType != KelvoEnums::MessageAck
             && message.messageType != KelvoEnums::MessageNack)
             return;
@@ -101,58 +81,30 @@ public:
             m_answerTimer.start();
     }
 
-    void communicationError(const Driver*, bool monitor, const Error& error) override
-    {
-        if (!monitor)
-            finishWithError(error.errorMessage());
-    }
-
-    void connectionError(const Driver*, bool monitor, const Error& error) override
-    {
-        if (!monitor)
-            finishWithError(error.errorMessage());
-    }
-
 private:
-    void finishWithError(const QString& message)
+    void finishing() override
     {
-        if (m_finished)
-            return;
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        std::fflush(stderr);
-        finish(2);
-    }
-
-    void finish(int code)
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
         m_answerTimer.stop();
         m_overallTimer.stop();
-        m_loop->exit(code);
     }
 
-    QEventLoop* m_loop;
     QTimer m_answerTimer;
     QTimer m_overallTimer;
     int m_frameCount;
     int m_answered = 0;
     bool m_refused = false;
-    bool m_finished = false;
 };
 
 } // namespace
 
 int SendCommand::run(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    SubcommandParser cli(QStringLiteral("send"), QStringLiteral(
         "Sends frames in order on the command connection of a gateway and prints every frame\n"
         "the gateway sends back, one per line.\n"
         "Exit status: 0 when every frame was acknowledged, 3 when any was refused (*#*0##),\n"
         "2 on a usage, connection, authentication or time-out error."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    QCommandLineParser& parser = cli.parser();
     ConnectionOptions connection;
     connection.addTo(parser);
     const QCommandLineOption priorityOption(
@@ -166,31 +118,24 @@ int SendCommand::run(const QStringList& arguments)
     parser.addOption(timeoutOption);
     parser.addPositionalArgument(QStringLiteral("FRAME"), QStringLiteral("Frames to send."),
                                  QStringLiteral("FRAME..."));
-
-    QStringList args = arguments.mid(2);
-    args.prepend(arguments.value(0) + QLatin1String(" send"));
-    if (!parser.parse(args))
-        return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(ConnectionOptions::helpText(parser, QStringLiteral("send")).toLocal8Bit().constData(),
-                   stdout);
-        return 0;
-    }
+    int exitCode = 0;
+    if (!cli.parse(arguments, &exitCode))
+        return exitCode;
 
     QString error;
     if (!connection.read(parser, &error))
-        return usageError(error);
+        return cli.usageError(error);
 
     const QString priorityText = parser.value(priorityOption);
     bool ok = false;
     const int priority = priorityText.toInt(&ok, 10);
     if (!ok || priority < Message::PriorityHigh || priority > Message::PriorityLow)
-        return usageError(QStringLiteral("invalid priority '%1'").arg(priorityText));
+        return cli.usageError(QStringLiteral("invalid priority '%1'").arg(priorityText));
 
     int timeoutMs = DEFAULT_TIMEOUT_MS;
     if (!ConnectionOptions::parsePositive(QStringLiteral("timeout-ms"),
                                           parser.value(timeoutOption), &timeoutMs, &error))
-        return usageError(error);
+        return cli.usageError(error);
 
     QList<Message> frames;
     const QStringList texts = parser.positionalArguments();
@@ -198,11 +143,11 @@ int SendCommand::run(const QStringList& arguments)
         const Message frame(text, Message::Priority(priority));
         // The queue drops anything shorter: such a frame would never be answered.
         if (frame.text.size() < 4)
-            return usageError(QStringLiteral("invalid frame '%1'").arg(text));
+            return cli.usageError(QStringLiteral("invalid frame '%1'").arg(text));
         frames.append(frame);
     }
     if (frames.isEmpty())
-        return usageError(QStringLiteral("no frame to send"));
+        return cli.usageError(QStringLiteral("no frame to send"));
 
     QEventLoop loop;
     SendSession session(&loop, frames.size(), timeoutMs);

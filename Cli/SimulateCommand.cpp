@@ -1,8 +1,9 @@
 #include "SimulateCommand.h"
 
+#include "SubcommandParser.h"
+
 #include <Simulator/GatewaySimulator.h>
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QSocketNotifier>
@@ -28,12 +29,6 @@ void onSignal(int)
     const char byte = 1;
     const ssize_t written = ::write(s_signalPipe[1], &byte, 1);
     Q_UNUSED(written)
-}
-
-int usageError(const QString& message)
-{
-    std::fprintf(stderr, "kelvonet: %s\n", qPrintable(message));
-    return 2;
 }
 
 void printLine(const QString& line)
@@ -63,10 +58,11 @@ QString hostText(const QHostAddress& address)
 
 int SimulateCommand::run(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Run a simulated KelvoNet gateway and print every frame it receives and sends."));
-    parser.addHelpOption();
+    SubcommandParser cli(QStringLiteral("simulate"),
+                         QStringLiteral("Run a simulated KelvoNet gateway and print every frame "
+                                        "it receives and sends."),
+                         SubcommandParser::ErrorPlain);
+    QCommandLineParser& parser = cli.parser();
     const QCommandLineOption bindOption(QStringLiteral("bind"),
                                         QStringLiteral("Address to listen on (default 127.0.0.1)."),
                                         QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
@@ -97,44 +93,40 @@ int SimulateCommand::run(const QStringList& arguments)
     parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
                        ackDelayOption, closeAfterOption});
 
-    if (!parser.parse(arguments.mid(0, 1) + arguments.mid(2)))
-        return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        // The parser names only the program; the subcommand belongs in the usage line.
-        QString help = parser.helpText();
-        help.replace(0, help.indexOf(QLatin1Char('\n')),
-                     QStringLiteral("Usage: kelvonet simulate [options]"));
-        std::fputs(qPrintable(help), stdout);
-        return 0;
-    }
+    int exitCode = 0;
+    if (!cli.parse(arguments, &exitCode))
+        return exitCode;
     if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("unexpected argument '%1'")
-                              .arg(parser.positionalArguments().first()));
+        return cli.usageError(QStringLiteral("unexpected argument '%1'")
+                                  .arg(parser.positionalArguments().first()));
 
     QHostAddress address;
     if (!parseAddress(parser.value(bindOption), &address))
-        return usageError(QStringLiteral("invalid address '%1'").arg(parser.value(bindOption)));
+        return cli.usageError(
+            QStringLiteral("invalid address '%1'").arg(parser.value(bindOption)));
 
     bool ok = false;
     const uint port = parser.value(portOption).toUInt(&ok);
     if (!ok || port > 65535)
-        return usageError(QStringLiteral("invalid port '%1'").arg(parser.value(portOption)));
+        return cli.usageError(
+            QStringLiteral("invalid port '%1'").arg(parser.value(portOption)));
 
     GatewaySimulator::AuthMode authMode
         = parser.isSet(passwordOption) ? GatewaySimulator::AuthPassword : GatewaySimulator::AuthNone;
     if (parser.isSet(authOption)
         && !GatewaySimulator::authModeFromName(parser.value(authOption), &authMode))
-        return usageError(QStringLiteral("unknown authentication '%1' (use %2)")
-                              .arg(parser.value(authOption),
-                                   GatewaySimulator::authModeNames().join(QLatin1String(", "))));
+        return cli.usageError(
+            QStringLiteral("unknown authentication '%1' (use %2)")
+                .arg(parser.value(authOption),
+                     GatewaySimulator::authModeNames().join(QLatin1String(", "))));
     const QString password = parser.value(passwordOption);
     if (authMode != GatewaySimulator::AuthNone && password.isEmpty())
-        return usageError(QStringLiteral("--auth %1 needs --password")
-                              .arg(GatewaySimulator::authModeName(authMode)));
+        return cli.usageError(QStringLiteral("--auth %1 needs --password")
+                                  .arg(GatewaySimulator::authModeName(authMode)));
     if (authMode == GatewaySimulator::AuthPassword) {
         const qulonglong number = password.toULongLong(&ok);
         if (!ok || password.startsWith(QLatin1Char('+')) || number > 0xffffffffULL)
-            return usageError(
+            return cli.usageError(
                 QStringLiteral("the numeric password must be a number up to 4294967295"));
     }
 
@@ -143,9 +135,9 @@ int SimulateCommand::run(const QStringList& arguments)
         for (const QString& name : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             GatewaySimulator::Fault fault;
             if (!GatewaySimulator::faultFromName(name.trimmed(), &fault))
-                return usageError(QStringLiteral("unknown fault '%1' (use %2)")
-                                      .arg(name, GatewaySimulator::faultNames().join(
-                                                     QLatin1String(", "))));
+                return cli.usageError(QStringLiteral("unknown fault '%1' (use %2)")
+                                          .arg(name, GatewaySimulator::faultNames().join(
+                                                         QLatin1String(", "))));
             faults |= fault;
         }
     }
@@ -154,7 +146,7 @@ int SimulateCommand::run(const QStringList& arguments)
     if (parser.isSet(ackDelayOption)) {
         const int delay = parser.value(ackDelayOption).toInt(&ok);
         if (!ok || delay < 0)
-            return usageError(
+            return cli.usageError(
                 QStringLiteral("invalid --ack-delay '%1'").arg(parser.value(ackDelayOption)));
         simulator.setAcknowledgeDelay(delay);
         faults |= GatewaySimulator::FaultDelayAcknowledge;
@@ -162,7 +154,7 @@ int SimulateCommand::run(const QStringList& arguments)
     if (parser.isSet(closeAfterOption)) {
         const int frames = parser.value(closeAfterOption).toInt(&ok);
         if (!ok || frames < 1)
-            return usageError(
+            return cli.usageError(
                 QStringLiteral("invalid --close-after '%1'").arg(parser.value(closeAfterOption)));
         simulator.setCloseAfterFrames(frames);
         faults |= GatewaySimulator::FaultCloseAfterFrames;

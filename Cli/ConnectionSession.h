@@ -1,0 +1,48 @@
+#pragma once
+
+#include <KelvoDriver/Listener.h>
+
+QT_BEGIN_NAMESPACE
+class QEventLoop;
+QT_END_NAMESPACE
+
+namespace Velmar {
+namespace Cli {
+
+/**
+ * Follows one connection of a driver for a command that runs in an event loop:
+ * prints the frames it receives, one per line, and ends the loop with the exit
+ * status, 2 after printing the error when the connection fails or closes.
+ */
+class ConnectionSession : public KelvoDriver::Listener
+{
+public:
+    /** @p monitor chooses the event connection, otherwise the command connection. */
+    ConnectionSession(QEventLoop* loop, bool monitor);
+
+    void disconnected(const KelvoDriver::Driver* driver, bool monitor) override;
+    void communicationError(const KelvoDriver::Driver* driver, bool monitor,
+                            const KelvoDriver::Error& error) override;
+    void connectionError(const KelvoDriver::Driver* driver, bool monitor,
+                         const KelvoDriver::Error& error) override;
+
+    /** Ends the event loop with @p code; only the first call counts. */
+    void finish(int code);
+
+protected:
+    bool isFinished() const { return m_finished; }
+    /** True for a callback about another connection, or once finished. */
+    bool ignores(bool monitor) const { return monitor != m_monitor || m_finished; }
+    static void printFrame(const KelvoDriver::Message& message);
+    void finishWithError(const QString& message);
+    /** Called once, just before the event loop is told to end. */
+    virtual void finishing() {}
+
+private:
+    QEventLoop* m_loop;
+    bool m_monitor;
+    bool m_finished = false;
+};
+
+} // namespace Cli
+} // namespace Velmar
