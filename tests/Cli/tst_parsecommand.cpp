@@ -1,7 +1,8 @@
+#include "common/ProcessRunner.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 class tst_ParseCommand : public QObject
@@ -16,26 +17,14 @@ private slots:
     void usage();
 
 private:
-    struct Result
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Result = TestCommon::ProcessResult<QByteArray>;
     static Result run(const QStringList& arguments);
 };
 
 tst_ParseCommand::Result tst_ParseCommand::run(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KELVONET), QStringList{QStringLiteral("parse")} + arguments);
-    Result result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return TestCommon::runProcess(QStringLiteral(KELVONET),
+                                  QStringList{QStringLiteral("parse")} + arguments);
 }
 
 void tst_ParseCommand::frames_data()

@@ -1,4 +1,5 @@
-#include <QProcess>
+#include "common/ProcessRunner.h"
+
 #include <QTest>
 
 class tst_PasswordCommand : public QObject
@@ -6,24 +7,12 @@ class tst_PasswordCommand : public QObject
     Q_OBJECT
 
 private:
-    struct Result
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Result = TestCommon::ProcessResult<QByteArray>;
 
     static Result run(const QStringList& arguments)
     {
-        QProcess process;
-        process.start(QStringLiteral(KELVONET), QStringList{QStringLiteral("password")} + arguments);
-        Result result;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return TestCommon::runProcess(QStringLiteral(KELVONET),
+                                      QStringList{QStringLiteral("password")} + arguments);
     }
 
 private slots:

@@ -1,7 +1,8 @@
+#include "common/ClosedPort.h"
+#include "common/ProcessRunner.h"
+
 #include <Simulator/GatewaySimulator.h>
 
-#include <QProcess>
-#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -10,39 +11,15 @@ using Velmar::Simulator::GatewaySimulator;
 
 namespace {
 
-struct Result
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = TestCommon::ProcessResult<QString>;
 
-// The simulator runs in this process: the wait must keep its event loop turning.
 Result runKelvonet(const QStringList& arguments)
 {
-    Result result;
-    QProcess process;
-    process.start(QStringLiteral(KELVONET), QStringList{QStringLiteral("send")} + arguments);
-    result.finished = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; },
-                                      60000);
-    if (!result.finished) {
-        process.kill();
-        process.waitForFinished();
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return TestCommon::runProcess<QString>(QStringLiteral(KELVONET),
+                                           QStringList{QStringLiteral("send")} + arguments);
 }
 
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    return server.serverPort();
-}
+using TestCommon::closedPort;
 
 } // namespace
 
@@ -61,6 +38,7 @@ private slots:
     void refusedConnection();
     void usageErrors_data();
     void usageErrors();
+    void help_data();
     void help();
 
 private:
@@ -235,9 +213,18 @@ void tst_SendCommand::usageErrors()
     QCOMPARE(m_simulator->sessionCount(), 0);
 }
 
+void tst_SendCommand::help_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("help") << QStringLiteral("--help");
+    // Must not be taken for a run against the default gateway.
+    QTest::newRow("help-all") << QStringLiteral("--help-all");
+}
+
 void tst_SendCommand::help()
 {
-    const Result result = runKelvonet({QStringLiteral("--help")});
+    QFETCH(QString, option);
+    const Result result = runKelvonet({option});
     QVERIFY(result.finished);
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.startsWith(QStringLiteral("Usage: kelvonet send [options] FRAME...")),

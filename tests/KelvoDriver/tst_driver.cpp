@@ -1,3 +1,5 @@
+#include "common/ClosedPort.h"
+
 #include <KelvoDriver/Driver.h>
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/KelvoEnums.h>
@@ -7,7 +9,6 @@
 #include <Simulator/GatewaySimulator.h>
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 #include <functional>
@@ -96,13 +97,7 @@ QStringList receivedBy(const GatewaySimulator& simulator, GatewaySimulator::Sess
     return frames;
 }
 
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    return server.serverPort();
-}
+using TestCommon::closedPort;
 
 } // namespace
 

@@ -1,3 +1,5 @@
+#include "common/ClosedPort.h"
+
 #include <KelvoNet_Client/KelvoTab.h>
 #include <KelvoNet_Client/MainWindow.h>
 #include <KelvoNet_Client/TesterSettings.h>
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTcpServer>
 #include <QTest>
 
 using Velmar::Tester::KelvoTab;
@@ -72,12 +73,7 @@ T* tabChild(TesterWindow* window, const QString& name)
     return window->tab()->findChild<T*>(name);
 }
 
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
+using TestCommon::closedPort;
 
 } // namespace
 
