@@ -4,6 +4,8 @@
 // writes over a loopback connection; the burst is sent at 4 MiB and at 8 MiB so
 // that the growth with the burst size shows too.
 
+#include "RatioReporter.h"
+
 #include <KelvoDriver/Socket.h>
 
 #include <QCoreApplication>
@@ -169,54 +171,17 @@ void BM_LinkReceive(benchmark::State& state)
 BENCHMARK(BM_PlainSocketSplit)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkReceive)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps the median CPU time per iteration of each run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((single || median) && !run.error_occurred)
-                times[run.run_name.function_name + "/" + run.run_name.args]
-                    = run.GetAdjustedCPUTime();
-        }
-    }
-
-    double time(const std::string& name) const
-    {
-        const auto it = times.find(name);
-        return it == times.end() ? 0 : it->second;
-    }
-
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
 
-    // Other processes on the machine disturb single runs; interleaved
-    // repetitions and their median keep the ratios steady. Flags given on the
-    // command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=8";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_display_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
-    int count = int(args.size());
-    args.push_back(nullptr);
-
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    // Other processes on the machine disturb single runs; the median of
+    // interleaved repetitions keeps the ratios steady.
+    RatioReporter reporter("median");
+    if (!reporter.run(argc, argv, 8))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     const double baseline4 = reporter.time("BM_PlainSocketSplit/4");
     const double link4 = reporter.time("BM_LinkReceive/4");

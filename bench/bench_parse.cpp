@@ -1,6 +1,8 @@
 // Parsing cost of received frames against the least any text API must do with
 // them: cut the byte stream at "##" and copy each frame into a QString.
 
+#include "RatioReporter.h"
+
 #include <KelvoDriver/Message.h>
 
 #include <QByteArray>
@@ -110,50 +112,19 @@ double fastest(const std::vector<double>& times)
 BENCHMARK(BM_SplitAndCopy)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_Parse)->ComputeStatistics("min", fastest);
 
-// Prints as usual and keeps the fastest repetition of each benchmark: other
-// processes on the machine only ever add time.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool min = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if ((single || min) && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-    }
-
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Interleaved repetitions keep a busy machine from favouring one side.
-    // Flags given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=12";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_display_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
-    int count = int(args.size());
-    args.push_back(nullptr);
-
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    // Other processes on the machine only ever add time: keep the fastest repetition.
+    RatioReporter reporter("min");
+    if (!reporter.run(argc, argv, 12))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
-    const auto baseline = reporter.times.find("BM_SplitAndCopy");
-    const auto parse = reporter.times.find("BM_Parse");
-    if (baseline == reporter.times.end() || parse == reporter.times.end() || baseline->second <= 0)
+    const double baseline = reporter.time("BM_SplitAndCopy");
+    const double parse = reporter.time("BM_Parse");
+    if (baseline <= 0 || parse <= 0)
         return 0;
-    std::printf("ratio: %.2f (target <= 4)\n", parse->second / baseline->second);
+    std::printf("ratio: %.2f (target <= 4)\n", parse / baseline);
     return 0;
 }
