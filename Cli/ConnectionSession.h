@@ -30,7 +30,6 @@ public:
     void finish(int code);
 
 protected:
-    bool isFinished() const { return m_finished; }
     /** True for a callback about another connection, or once finished. */
     bool ignores(bool monitor) const { return monitor != m_monitor || m_finished; }
     static void printFrame(const KelvoDriver::Message& message);

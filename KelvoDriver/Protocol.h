@@ -63,7 +63,6 @@ public:
     KelvoEnums::ConnectionType type() const { return m_type; }
     /** Whether a link exists and its socket is connected. */
     bool isConnected() const;
-    bool hasLink() const { return m_link != nullptr; }
     bool isClosing() const { return m_isClosing; }
     /** The frame most recently taken from the queue and sent. */
     Message currentMessage() const { return *m_currentMessage; }
@@ -73,9 +72,7 @@ public:
 
     int responseTimeout() const;
     void setResponseTimeout(int milliseconds);
-    int reconnectBaseInterval() const { return m_reconnectBaseInterval; }
     void setReconnectBaseInterval(int milliseconds);
-    int retryInterval() const { return m_retryInterval; }
     void setRetryInterval(int milliseconds);
 
     /** The opening frame that declares a connection of this type to the gateway. */
