@@ -2,6 +2,7 @@
 
 #include "CommonIniSettings.h"
 #include "Globals.h"
+#include "Localization/LanguageSettings.h"
 #include "PathProvider.h"
 #include "XmlReader.h"
 
@@ -44,8 +45,6 @@ QString InitSettings::s_orgDomain;
 bool InitSettings::s_read = false;
 
 namespace {
-
-const QString DEFAULT_LOCALE = QStringLiteral("en_US");
 
 const int PANEL_MIN_SIZE = 50;
 const int PANEL_MAX_SIZE = 900;
@@ -182,7 +181,7 @@ QString InitSettings::locale()
 {
     readSettings();
     if (s_locale.isEmpty())
-        s_locale = DEFAULT_LOCALE;
+        s_locale = Localization::LanguageSettings::DEFAULT_LOCALE;
     return s_locale;
 }
 
