@@ -3,7 +3,7 @@
 #include "CommonIniSettings.h"
 #include "CurrentApplicationIniSettings.h"
 #include "Globals.h"
-#include "InitSettings.h"
+#include "Localization/TranslatorsManager.h"
 #include "PathProvider.h"
 
 #include <QProcess>
@@ -15,7 +15,8 @@ QStringList GeneralUtilities::updaterArguments(const QStringList& extraArguments
 {
     QStringList arguments;
     arguments << Globals::UPDATER_INI_FILE_LOCATION_ARGUMENT_SWITCH << PathProvider::iniFilePath()
-              << Globals::UPDATER_LOCALE_ARGUMENT_SWITCH << InitSettings::locale();
+              << Globals::UPDATER_LOCALE_ARGUMENT_SWITCH
+              << Localization::TranslatorsManager::instance()->currentLanguage();
     arguments << extraArguments;
     return arguments;
 }

@@ -11,7 +11,10 @@ namespace Utilities {
 class UTILITIES_EXPORT GeneralUtilities
 {
 public:
-    /** The updater's arguments: "/i", the INI path, "/l", the language, then @p extraArguments. */
+    /**
+     * The updater's arguments: "/i", the INI path, "/l", the language the application shows,
+     * then @p extraArguments.
+     */
     static QStringList updaterArguments(const QStringList& extraArguments);
     /** Starts the updater detached; false when it could not be started (e.g. not installed). */
     static bool startUpdater(const QStringList& extraArguments = QStringList());

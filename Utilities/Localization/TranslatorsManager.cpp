@@ -99,7 +99,11 @@ void TranslatorsManager::resetLayoutDirection(const QString& locale)
 {
     const QLocale language(locale);
     QLocale::setDefault(language);
-    QGuiApplication::setLayoutDirection(language.textDirection());
+    // A console program has no layout to turn, and Qt would take its application object for a
+    // GUI one and crash.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || qobject_cast<QGuiApplication*>(application))
+        QGuiApplication::setLayoutDirection(language.textDirection());
 }
 
 } // namespace Localization

@@ -69,8 +69,10 @@ public:
     void setAdditionalTranslatableTargets(const QStringList& baseNames);
     void clearAdditionalTranslatableTargets();
 
-    /** Makes @p locale the default locale and sets the application's layout direction to its
-     *  text direction. */
+    /**
+     * Makes @p locale the default locale and, in a GUI application, sets the layout direction
+     * to the locale's text direction.
+     */
     static void resetLayoutDirection(const QString& locale);
 
 private:

@@ -1,6 +1,7 @@
 #include <Utilities/CommonIniSettings.h>
 #include <Utilities/GeneralUtilities.h>
 #include <Utilities/InitSettings.h>
+#include <Utilities/Localization/TranslatorsManager.h>
 #include <Utilities/PathProvider.h>
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using namespace Velmar::Utilities;
+using Velmar::Utilities::Localization::TranslatorsManager;
 
 namespace {
 
@@ -77,6 +79,7 @@ private slots:
 
     void cleanup()
     {
+        TranslatorsManager::instance()->updateTranslators(QStringLiteral("en_US"));
         qputenv("PATH", m_path);
         QFile::remove(PathProvider::iniFilePath());
         QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));
@@ -84,7 +87,9 @@ private slots:
 
     void argumentsStartWithIniPathAndLanguage()
     {
-        writeIni(InitSettings::LOCALE, QStringLiteral("de_DE"));
+        // The language shown, not the one stored for the next start.
+        writeIni(InitSettings::LOCALE, QStringLiteral("it_IT"));
+        TranslatorsManager::instance()->updateTranslators(QStringLiteral("de_DE"));
         QCOMPARE(
             GeneralUtilities::updaterArguments({QStringLiteral("/x"), QStringLiteral("y")}),
             (QStringList{QStringLiteral("/i"), PathProvider::iniFilePath(), QStringLiteral("/l"),
