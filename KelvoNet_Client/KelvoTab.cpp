@@ -122,7 +122,7 @@ KelvoTab::KelvoTab(QWidget* parent)
 
 KelvoTab::~KelvoTab()
 {
-    for (const SendLine& line : m_lines)
+    for (const LineControls& line : m_lines)
         line.timer->stop();
     // The driver may report its connections closing while it is torn down; this
     // object must no longer hear about it.
@@ -201,7 +201,7 @@ QWidget* KelvoTab::createStatusGrid()
 
 QWidget* KelvoTab::createSendLine(int index)
 {
-    SendLine& line = m_lines[index];
+    LineControls& line = m_lines[index];
     const QString n = QString::number(index + 1);
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -255,7 +255,7 @@ void KelvoTab::setUpHistoryBox(QComboBox* box)
 QList<QComboBox*> KelvoTab::historyBoxes() const
 {
     QList<QComboBox*> boxes{m_hostBox, m_passwordBox};
-    for (const SendLine& line : m_lines)
+    for (const LineControls& line : m_lines)
         boxes.append(line.frameBox);
     return boxes;
 }
@@ -315,7 +315,7 @@ void KelvoTab::retranslate()
     m_closeSendButton->setText(tr("Close Send"));
     m_hostLabel->setText(tr("Remote Host"));
     m_passwordLabel->setText(tr("Remote Password"));
-    for (SendLine& line : m_lines) {
+    for (LineControls& line : m_lines) {
         line.priorityLabel->setText(tr("Priority"));
         line.frameLabel->setText(tr("Frame"));
         line.sendButton->setText(tr("Send"));
@@ -326,7 +326,7 @@ void KelvoTab::retranslate()
     m_logModel->setHorizontalHeaderLabels(
         {tr("Date Time"), tr("Type"), tr("Priority"), tr("Open Message")});
 
-    for (SendLine& line : m_lines) {
+    for (LineControls& line : m_lines) {
         const int priority = line.priorityBox->currentIndex();
         line.priorityBox->clear();
         for (int i = 0; i < PRIORITY_COUNT; ++i)
@@ -454,27 +454,26 @@ void KelvoTab::onSend(int line)
         return;
     setLineEnabled(line, false);
     setConnectionInputsEnabled(false);
-    SendLine& sendLine = m_lines[line - 1];
-    if (!sendLine.loopCheck->isChecked()) {
-        this->sendLine(line);
+    const LineControls& controls = m_lines[line - 1];
+    if (!controls.loopCheck->isChecked()) {
+        sendLine(line);
         return;
     }
-    const double seconds = sendLine.periodBox->currentData().toDouble();
+    const double seconds = controls.periodBox->currentData().toDouble();
     // The first frame goes out on the first tick, not at once.
-    sendLine.timer->start(qMax(1, qRound(seconds * 1000)));
+    controls.timer->start(qMax(1, qRound(seconds * 1000)));
 }
 
 void KelvoTab::sendLine(int line)
 {
-    const SendLine& sendLine = m_lines[line - 1];
-    const QString frame = sendLine.frameBox->currentText();
-    const int priorityIndex = sendLine.priorityBox->currentIndex();
+    const LineControls& controls = m_lines[line - 1];
+    const QString frame = controls.frameBox->currentText();
+    const int priorityIndex = controls.priorityBox->currentIndex();
 
     if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
         const QString hostText = m_hostBox->currentText();
         if (!checkPort(hostText, false)) {
-            sendLine.timer->stop();
-            setLineEnabled(line, true);
+            stopLineTimer(line);
             return;
         }
         setCommandState(Shown::Connecting);
@@ -535,12 +534,8 @@ void KelvoTab::onOpenMonitorClicked()
 
 void KelvoTab::onCloseActionSockedClicked()
 {
-    for (int line = 1; line <= LINE_COUNT; ++line) {
-        if (m_lines[line - 1].timer->isActive()) {
-            m_lines[line - 1].timer->stop();
-            setLineEnabled(line, true);
-        }
-    }
+    for (int line = 1; line <= LINE_COUNT; ++line)
+        stopLineTimer(line);
     m_driver->closeActionConnection();
     if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
         m_closeSendButton->setEnabled(false);
@@ -572,11 +567,7 @@ void KelvoTab::onLoopCheck3StateChanged(int state)
 
 void KelvoTab::stopLoop(int line)
 {
-    SendLine& sendLine = m_lines[line - 1];
-    if (sendLine.timer->isActive()) {
-        sendLine.timer->stop();
-        setLineEnabled(line, true);
-    }
+    stopLineTimer(line);
     if (anyTimerRunning())
         return;
     m_closeSendButton->setEnabled(false);
@@ -589,9 +580,18 @@ void KelvoTab::stopLoop(int line)
         setConnectionInputsEnabled(true);
 }
 
+void KelvoTab::stopLineTimer(int line)
+{
+    QTimer* timer = m_lines[line - 1].timer;
+    if (!timer->isActive())
+        return;
+    timer->stop();
+    setLineEnabled(line, true);
+}
+
 bool KelvoTab::anyTimerRunning() const
 {
-    for (const SendLine& line : m_lines) {
+    for (const LineControls& line : m_lines) {
         if (line.timer->isActive())
             return true;
     }
@@ -600,11 +600,11 @@ bool KelvoTab::anyTimerRunning() const
 
 void KelvoTab::setLineEnabled(int line, bool enabled)
 {
-    SendLine& sendLine = m_lines[line - 1];
-    sendLine.sendButton->setEnabled(enabled);
-    sendLine.priorityBox->setEnabled(enabled);
-    sendLine.frameBox->setEnabled(enabled);
-    sendLine.periodBox->setEnabled(enabled);
+    const LineControls& controls = m_lines[line - 1];
+    controls.sendButton->setEnabled(enabled);
+    controls.priorityBox->setEnabled(enabled);
+    controls.frameBox->setEnabled(enabled);
+    controls.periodBox->setEnabled(enabled);
 }
 
 void KelvoTab::enableIdleLines()

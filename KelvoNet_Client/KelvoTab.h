@@ -93,7 +93,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct SendLine
+    // The widgets and the repeat timer of one send line.
+    struct LineControls
     {
         QLabel* frameLabel = nullptr;
         QComboBox* frameBox = nullptr;
@@ -123,6 +124,7 @@ private:
 
     void sendLine(int line);
     void stopLoop(int line);
+    void stopLineTimer(int line);
     bool anyTimerRunning() const;
     void setLineEnabled(int line, bool enabled);
     void enableIdleLines();
@@ -160,7 +162,7 @@ private:
     LabelState m_eventState;
     LabelState m_commandState;
 
-    SendLine m_lines[LINE_COUNT];
+    LineControls m_lines[LINE_COUNT];
 
     QPushButton* m_clearButton = nullptr;
     QTreeView* m_logView = nullptr;
