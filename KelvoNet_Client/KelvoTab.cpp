@@ -536,15 +536,7 @@ void KelvoTab::onCloseActionSockedClicked()
 {
     for (int line = 1; line <= LINE_COUNT; ++line)
         stopLineTimer(line);
-    m_driver->closeActionConnection();
-    if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
-        m_closeSendButton->setEnabled(false);
-        // A connection still being set up reports no disconnection when it is dropped.
-        if (m_commandState.shown == Shown::Connecting)
-            setCommandState(Shown::Disconnected);
-    }
-    if (m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed)
-        setConnectionInputsEnabled(true);
+    closeCommandConnection();
 }
 
 void KelvoTab::onLoopCheck1StateChanged(int state)
@@ -568,14 +560,20 @@ void KelvoTab::onLoopCheck3StateChanged(int state)
 void KelvoTab::stopLoop(int line)
 {
     stopLineTimer(line);
-    if (anyTimerRunning())
-        return;
-    m_closeSendButton->setEnabled(false);
+    if (!anyTimerRunning())
+        closeCommandConnection();
+}
+
+void KelvoTab::closeCommandConnection()
+{
+    const bool wasOpen = m_driver->actionConnectionStatus() != KelvoEnums::StatusClosed;
     m_driver->closeActionConnection();
-    if (m_commandState.shown == Shown::Connecting
-        && m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
-        setCommandState(Shown::Disconnected);
-    }
+    // Dropping a connect still under way reports no disconnection, and the lines waiting
+    // for it would stay disabled: show the closed state here. A connection that was closed
+    // already keeps the reason it closed.
+    if (wasOpen)
+        showCommandState(false, false, Error());
+    m_closeSendButton->setEnabled(false);
     if (m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed)
         setConnectionInputsEnabled(true);
 }

@@ -125,6 +125,7 @@ private:
     void sendLine(int line);
     void stopLoop(int line);
     void stopLineTimer(int line);
+    void closeCommandConnection();
     bool anyTimerRunning() const;
     void setLineEnabled(int line, bool enabled);
     void enableIdleLines();

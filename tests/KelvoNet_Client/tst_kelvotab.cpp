@@ -145,6 +145,8 @@ private slots:
     void closeSendStopsLoopsAndCloses();
     void untickingLoop_data();
     void untickingLoop();
+    void closingWhileConnectingFreesTheLine_data();
+    void closingWhileConnectingFreesTheLine();
     void outOfRangePortSendsNothing_data();
     void outOfRangePortSendsNothing();
 
@@ -450,6 +452,46 @@ void tst_KelvoTab::untickingLoop()
         QVERIFY(tab->driver()->actionConnectionStatus() != KelvoEnums::StatusClosed);
         QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
     }
+}
+
+void tst_KelvoTab::closingWhileConnectingFreesTheLine_data()
+{
+    QTest::addColumn<bool>("byCloseSend");
+
+    QTest::newRow("another line's Loop unticked") << false;
+    QTest::newRow("Close Send") << true;
+}
+
+void tst_KelvoTab::closingWhileConnectingFreesTheLine()
+{
+    QFETCH(bool, byCloseSend);
+
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    // No event is processed between the click and the close: the connect is still under way.
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Connecting..."));
+    QVERIFY(w.lineDisabled(0));
+
+    if (byCloseSend) {
+        // Close Send is clickable here when a loop kept it enabled through a disconnection.
+        QVERIFY(QMetaObject::invokeMethod(tab.get(), "onCloseActionSockedClicked"));
+    } else {
+        w.loopCheck[2]->setChecked(true);
+        w.loopCheck[2]->setChecked(false);
+    }
+
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(w.inputsEnabled());
+    QVERIFY(!w.closeSendButton->isEnabled());
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Disconnected"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+    // The line works again.
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QVERIFY(w.lineEnabled(0));
 }
 
 void tst_KelvoTab::outOfRangePortSendsNothing_data()
