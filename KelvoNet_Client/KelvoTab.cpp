@@ -41,6 +41,8 @@ static const int DEFAULT_PORT = 20000;
 static const double LOOP_PERIODS[] = {0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 1, 2, 3, 4, 5, 10};
 static const int LOOP_PERIOD_COUNT = int(sizeof(LOOP_PERIODS) / sizeof(LOOP_PERIODS[0]));
 static const int PRIORITY_COUNT = 3;
+// The outgoing queue drops shorter frames without a word.
+static const int MIN_FRAME_LENGTH = 4;
 
 enum LogColumn { ColumnDateTime, ColumnType, ColumnPriority, ColumnMessage, ColumnCount };
 
@@ -172,6 +174,8 @@ QWidget* KelvoTab::createStatusGrid()
         auto* label = new QLabel(grid);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
+        // Error texts and refused input are shown as they are, never as markup.
+        label->setTextFormat(Qt::PlainText);
         // An error adds a second line (and a long one a third): grow rather than cut it.
         label->setMinimumHeight(30);
         label->setMinimumWidth(200);
@@ -439,19 +443,52 @@ bool KelvoTab::checkPort(const QString& hostText, bool monitor)
     const int port = portOf(hostText);
     if (isValidPort(port))
         return true;
+    LabelState refusal;
+    refusal.shown = Shown::InvalidPort;
+    refusal.detail = QString::number(port);
     if (monitor)
-        setEventState(Shown::InvalidPort, Error(), port);
+        setEventState(refusal.shown, Error(), refusal.detail);
     else
-        setCommandState(Shown::InvalidPort, Error(), port);
+        setCommandState(refusal);
     return false;
+}
+
+bool KelvoTab::checkFrame(int line)
+{
+    // Judged as the driver will see it, normalised.
+    const QString typed = m_lines[line - 1].frameBox->currentText();
+    if (Message(typed).text.size() >= MIN_FRAME_LENGTH)
+        return true;
+    LabelState refusal;
+    refusal.shown = typed.trimmed().isEmpty() ? Shown::NoFrame : Shown::ShortFrame;
+    refusal.detail = typed.trimmed();
+    refusal.line = line;
+    setCommandState(refusal);
+    return false;
+}
+
+void KelvoTab::showLiveCommandState()
+{
+    const KelvoEnums::ConnectionStatus status = m_driver->actionConnectionStatus();
+    if (status == KelvoEnums::StatusClosed)
+        setCommandState(Shown::Disconnected);
+    else if (KelvoEnums::authenticatedStatus(status))
+        setCommandState(Shown::Connected);
+    else
+        setCommandState(Shown::Authenticating);
 }
 
 void KelvoTab::onSend(int line)
 {
     if (line < 1 || line > LINE_COUNT)
         return;
+    if (!checkFrame(line))
+        return;
     if (!checkPort(m_hostBox->currentText(), false))
         return;
+    // A refusal of an earlier attempt no longer applies; the connection may be live.
+    if (isRefusal(m_commandState.shown))
+        showLiveCommandState();
     setLineEnabled(line, false);
     setConnectionInputsEnabled(false);
     const LineControls& controls = m_lines[line - 1];
@@ -660,11 +697,12 @@ void KelvoTab::showCommandState(bool connected, bool authenticated, const Error&
     enableIdleLines();
 }
 
-void KelvoTab::setEventState(Shown shown, const Error& error, int port)
+void KelvoTab::setEventState(Shown shown, const Error& error, const QString& detail)
 {
     m_eventState.shown = shown;
     m_eventState.error = error;
-    m_eventState.port = port;
+    m_eventState.detail = detail;
+    m_eventState.line = 0;
     switch (shown) {
     case Shown::Disconnected:
         m_eventButton->setStyleSheet(GREEN_STYLE);
@@ -676,32 +714,40 @@ void KelvoTab::setEventState(Shown shown, const Error& error, int port)
         m_eventButton->setStyleSheet(RED_STYLE);
         m_eventLabel->setStyleSheet(RED_STYLE);
         break;
-    case Shown::InvalidPort:
-        m_eventLabel->setStyleSheet(INVALID_STYLE);
-        break;
     case Shown::Closing:
+        break;
+    case Shown::InvalidPort:
+    case Shown::NoFrame:
+    case Shown::ShortFrame:
+        m_eventLabel->setStyleSheet(INVALID_STYLE);
         break;
     }
     paintEventTexts();
 }
 
-void KelvoTab::setCommandState(Shown shown, const Error& error, int port)
+void KelvoTab::setCommandState(Shown shown, const Error& error)
 {
-    m_commandState.shown = shown;
-    m_commandState.error = error;
-    m_commandState.port = port;
-    switch (shown) {
-    case Shown::Disconnected:
-        m_commandLabel->setStyleSheet(GREEN_STYLE);
-        break;
-    case Shown::InvalidPort:
+    LabelState state;
+    state.shown = shown;
+    state.error = error;
+    setCommandState(state);
+}
+
+void KelvoTab::setCommandState(const LabelState& state)
+{
+    m_commandState = state;
+    if (isRefusal(state.shown))
         m_commandLabel->setStyleSheet(INVALID_STYLE);
-        break;
-    default:
+    else if (state.shown == Shown::Disconnected)
+        m_commandLabel->setStyleSheet(GREEN_STYLE);
+    else
         m_commandLabel->setStyleSheet(RED_STYLE);
-        break;
-    }
     paintCommandText();
+}
+
+bool KelvoTab::isRefusal(Shown shown)
+{
+    return shown == Shown::InvalidPort || shown == Shown::NoFrame || shown == Shown::ShortFrame;
 }
 
 void KelvoTab::paintEventTexts()
@@ -732,7 +778,11 @@ void KelvoTab::paintEventTexts()
         break;
     case Shown::InvalidPort:
         m_eventButton->setText(tr("Open Event"));
-        m_eventLabel->setText(tr("Event Invalid port: %1").arg(state.port));
+        m_eventLabel->setText(tr("Event Invalid port: %1").arg(state.detail));
+        break;
+    case Shown::NoFrame:
+    case Shown::ShortFrame:
+        // Frames are refused on the command connection only.
         break;
     }
 }
@@ -762,7 +812,16 @@ void KelvoTab::paintCommandText()
         m_commandLabel->setText(prefix + tr("Connected"));
         break;
     case Shown::InvalidPort:
-        m_commandLabel->setText(prefix + tr("Invalid port: %1").arg(state.port));
+        m_commandLabel->setText(prefix + tr("Invalid port: %1").arg(state.detail));
+        break;
+    case Shown::NoFrame:
+        m_commandLabel->setText(prefix + tr("line %1: no frame to send").arg(state.line));
+        break;
+    case Shown::ShortFrame:
+        m_commandLabel->setText(
+            prefix
+            + tr("line %1: frame too short to send: %2")
+                  .arg(QString::number(state.line), state.detail));
         break;
     }
 }

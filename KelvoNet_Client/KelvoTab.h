@@ -107,12 +107,24 @@ private:
     };
 
     // What a state label shows, so that a language change repaints the same state.
-    enum class Shown { Disconnected, Connecting, Closing, Authenticating, Connected, InvalidPort };
+    enum class Shown {
+        Disconnected,
+        Connecting,
+        Closing,
+        Authenticating,
+        Connected,
+        // Refusals: input the tab would not act on, shown in orange.
+        InvalidPort,
+        NoFrame,
+        ShortFrame
+    };
     struct LabelState
     {
         Shown shown = Shown::Disconnected;
         KelvoDriver::Error error;
-        int port = 0;
+        // What a refusal is about: the port or the frame, and the frame's send line.
+        QString detail;
+        int line = 0;
     };
 
     QWidget* createConnectionRow();
@@ -131,13 +143,16 @@ private:
     void enableIdleLines();
     void setConnectionInputsEnabled(bool enabled);
     bool checkPort(const QString& hostText, bool monitor);
+    bool checkFrame(int line);
+    void showLiveCommandState();
 
     void showMonitorState(bool connected, bool authenticated, const KelvoDriver::Error& error);
     void showCommandState(bool connected, bool authenticated, const KelvoDriver::Error& error);
     void setEventState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error(),
-                       int port = 0);
-    void setCommandState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error(),
-                         int port = 0);
+                       const QString& detail = QString());
+    void setCommandState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error());
+    void setCommandState(const LabelState& state);
+    static bool isRefusal(Shown shown);
     void paintEventTexts();
     void paintCommandText();
     void appendLogRow(const QString& type, int priority, const QString& text);

@@ -149,6 +149,8 @@ private slots:
     void closingWhileConnectingFreesTheLine();
     void outOfRangePortSendsNothing_data();
     void outOfRangePortSendsNothing();
+    void tooShortFrameIsRefused_data();
+    void tooShortFrameIsRefused();
 
     void eventConnectionOpensAuthenticatesAndCloses_data();
     void eventConnectionOpensAuthenticatesAndCloses();
@@ -548,6 +550,59 @@ void tst_KelvoTab::outOfRangePortSendsNothing()
     QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
     QTRY_COMPARE(w.log->rowCount(), 1);
     QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+}
+
+void tst_KelvoTab::tooShortFrameIsRefused_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<bool>("connectedFirst");
+    QTest::addColumn<QString>("refusal");
+
+    const QString none = QStringLiteral("Command line 2: no frame to send");
+    const QString shortFrame = QStringLiteral("Command line 2: frame too short to send: ");
+    QTest::newRow("empty") << "" << false << false << none;
+    QTest::newRow("blanks, looped") << "   " << true << false << none;
+    QTest::newRow("star") << "*" << false << false << shortFrame + "*";
+    QTest::newRow("star hash, connected") << "*#" << false << true << shortFrame + "*#";
+    QTest::newRow("empty, looped, connected") << "" << true << true << none;
+}
+
+void tst_KelvoTab::tooShortFrameIsRefused()
+{
+    QFETCH(QString, frame);
+    QFETCH(bool, loop);
+    QFETCH(bool, connectedFirst);
+    QFETCH(QString, refusal);
+
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    if (connectedFirst) {
+        QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+        QTRY_COMPARE(w.log->rowCount(), 1);
+    }
+    w.frameBox[1]->setEditText(frame);
+    w.loopCheck[1]->setChecked(loop);
+
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QCOMPARE(w.commandLabel->text(), refusal);
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::INVALID_STYLE);
+    QVERIFY(w.lineEnabled(1));
+    QVERIFY(!w.timer[1]->isActive());
+    QCOMPARE(tab->driver()->actionConnectionStatus() == KelvoEnums::StatusClosed,
+             !connectedFirst);
+    if (!connectedFirst)
+        QVERIFY(w.inputsEnabled());
+
+    // A proper frame afterwards goes out, and the label shows the connection again.
+    w.frameBox[1]->setEditText(LIGHT_OFF);
+    w.loopCheck[1]->setChecked(false);
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QTRY_COMPARE(commandFramesReceived(LIGHT_OFF), 1);
+    QTRY_COMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+    QTRY_VERIFY(w.lineEnabled(1));
 }
 
 void tst_KelvoTab::eventConnectionOpensAuthenticatesAndCloses_data()
