@@ -44,6 +44,12 @@ static const int PRIORITY_COUNT = 3;
 // The outgoing queue drops shorter frames without a word.
 static const int MIN_FRAME_LENGTH = 4;
 
+// Judged as the driver will see it, normalised.
+static bool isSendable(const QString& typedFrame)
+{
+    return Message(typedFrame).text.size() >= MIN_FRAME_LENGTH;
+}
+
 enum LogColumn { ColumnDateTime, ColumnType, ColumnPriority, ColumnMessage, ColumnCount };
 
 KelvoTab::KelvoTab(QWidget* parent)
@@ -120,6 +126,11 @@ KelvoTab::KelvoTab(QWidget* parent)
     connect(m_lines[0].timer, SIGNAL(timeout()), this, SLOT(onTimer1Tick()));
     connect(m_lines[1].timer, SIGNAL(timeout()), this, SLOT(onTimer2Tick()));
     connect(m_lines[2].timer, SIGNAL(timeout()), this, SLOT(onTimer3Tick()));
+    // A refusal must not outlive its cause: once the input is mended, the label shows the
+    // connection again.
+    for (QComboBox* box : historyBoxes()) {
+        connect(box, &QComboBox::editTextChanged, this, [this] { withdrawSettledRefusals(); });
+    }
 }
 
 KelvoTab::~KelvoTab()
@@ -455,9 +466,8 @@ bool KelvoTab::checkPort(const QString& hostText, bool monitor)
 
 bool KelvoTab::checkFrame(int line)
 {
-    // Judged as the driver will see it, normalised.
     const QString typed = m_lines[line - 1].frameBox->currentText();
-    if (Message(typed).text.size() >= MIN_FRAME_LENGTH)
+    if (isSendable(typed))
         return true;
     LabelState refusal;
     refusal.shown = typed.trimmed().isEmpty() ? Shown::NoFrame : Shown::ShortFrame;
@@ -465,6 +475,28 @@ bool KelvoTab::checkFrame(int line)
     refusal.line = line;
     setCommandState(refusal);
     return false;
+}
+
+void KelvoTab::withdrawSettledRefusals()
+{
+    const bool portValid = isValidPort(portOf(m_hostBox->currentText()));
+    if (m_eventState.shown == Shown::InvalidPort && portValid)
+        setEventState(Shown::Disconnected);
+
+    bool settled = false;
+    switch (m_commandState.shown) {
+    case Shown::InvalidPort:
+        settled = portValid;
+        break;
+    case Shown::NoFrame:
+    case Shown::ShortFrame:
+        settled = isSendable(m_lines[m_commandState.line - 1].frameBox->currentText());
+        break;
+    default:
+        break;
+    }
+    if (settled)
+        showLiveCommandState();
 }
 
 void KelvoTab::showLiveCommandState()
@@ -484,7 +516,9 @@ void KelvoTab::onSend(int line)
         return;
     if (!checkFrame(line))
         return;
-    if (!checkPort(m_hostBox->currentText(), false))
+    // The host only matters for a connection still to be set up; a live one keeps its label.
+    if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed
+        && !checkPort(m_hostBox->currentText(), false))
         return;
     // A refusal of an earlier attempt no longer applies; the connection may be live.
     if (isRefusal(m_commandState.shown))

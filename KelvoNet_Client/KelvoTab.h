@@ -145,6 +145,7 @@ private:
     bool checkPort(const QString& hostText, bool monitor);
     bool checkFrame(int line);
     void showLiveCommandState();
+    void withdrawSettledRefusals();
 
     void showMonitorState(bool connected, bool authenticated, const KelvoDriver::Error& error);
     void showCommandState(bool connected, bool authenticated, const KelvoDriver::Error& error);

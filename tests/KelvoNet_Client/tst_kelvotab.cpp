@@ -151,6 +151,9 @@ private slots:
     void outOfRangePortSendsNothing();
     void tooShortFrameIsRefused_data();
     void tooShortFrameIsRefused();
+    void portCheckedOnlyForANewConnection();
+    void refusalsWithdrawnOnceMended_data();
+    void refusalsWithdrawnOnceMended();
 
     void eventConnectionOpensAuthenticatesAndCloses_data();
     void eventConnectionOpensAuthenticatesAndCloses();
@@ -603,6 +606,72 @@ void tst_KelvoTab::tooShortFrameIsRefused()
     QTRY_COMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
     QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
     QTRY_VERIFY(w.lineEnabled(1));
+}
+
+void tst_KelvoTab::portCheckedOnlyForANewConnection()
+{
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+
+    // The host text no longer matches the live connection (it was edited while an event
+    // connection closed); the live connection still takes the frame.
+    w.hostBox->setEditText(QStringLiteral("127.0.0.1:70000"));
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+    QTRY_COMPARE(commandFramesReceived(LIGHT_OFF), 1);
+    QTRY_COMPARE(w.log->rowCount(), 2);
+}
+
+void tst_KelvoTab::refusalsWithdrawnOnceMended_data()
+{
+    QTest::addColumn<bool>("event");
+    QTest::addColumn<QString>("stillWrong");
+
+    QTest::newRow("event label") << true << "127.0.0.1:80000";
+    QTest::newRow("command label") << false << "127.0.0.1:0";
+}
+
+void tst_KelvoTab::refusalsWithdrawnOnceMended()
+{
+    QFETCH(bool, event);
+    QFETCH(QString, stillWrong);
+
+    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:70000")};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    QLabel* label = event ? w.eventLabel : w.commandLabel;
+    const QString refusal = event ? QStringLiteral("Event Invalid port: 70000")
+                                  : QStringLiteral("Command Invalid port: 70000");
+    QTest::mouseClick(event ? static_cast<QWidget*>(w.eventButton) : w.sendButton[0],
+                      Qt::LeftButton);
+    QCOMPARE(label->text(), refusal);
+
+    w.hostBox->setEditText(stillWrong);
+    QCOMPARE(label->text(), refusal);
+    QCOMPARE(label->styleSheet(), KelvoTab::INVALID_STYLE);
+
+    w.hostBox->setEditText(QStringLiteral("127.0.0.1:%1").arg(m_simulator->port()));
+    QCOMPARE(label->text(), event ? QStringLiteral("Event Disconnected")
+                                  : QStringLiteral("Command Disconnected"));
+    QCOMPARE(label->styleSheet(), KelvoTab::GREEN_STYLE);
+
+    // A frame refusal goes once its line holds a frame again.
+    if (!event) {
+        w.frameBox[2]->setEditText(QStringLiteral("*"));
+        QTest::mouseClick(w.sendButton[2], Qt::LeftButton);
+        QCOMPARE(label->styleSheet(), KelvoTab::INVALID_STYLE);
+        w.frameBox[0]->setEditText(QString());
+        QCOMPARE(label->styleSheet(), KelvoTab::INVALID_STYLE);
+        w.frameBox[2]->setEditText(LIGHT_STATUS);
+        QCOMPARE(label->text(), QStringLiteral("Command Disconnected"));
+        QCOMPARE(label->styleSheet(), KelvoTab::GREEN_STYLE);
+    }
 }
 
 void tst_KelvoTab::eventConnectionOpensAuthenticatesAndCloses_data()
