@@ -25,6 +25,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Velmar {
 namespace Tester {
 
@@ -131,6 +133,7 @@ KelvoTab::KelvoTab(QWidget* parent)
     for (QComboBox* box : historyBoxes()) {
         connect(box, &QComboBox::editTextChanged, this, [this] { withdrawSettledRefusals(); });
     }
+    connect(m_hmacCheck, &QCheckBox::toggled, this, [this] { withdrawSettledRefusals(); });
 }
 
 KelvoTab::~KelvoTab()
@@ -449,19 +452,34 @@ void KelvoTab::onEditingFinished(QWidget* widget)
         box->setCurrentIndex(row);
 }
 
-bool KelvoTab::checkPort(const QString& hostText, bool monitor)
+bool KelvoTab::checkConnectionInputs(bool monitor)
 {
-    const int port = portOf(hostText);
-    if (isValidPort(port))
-        return true;
     LabelState refusal;
-    refusal.shown = Shown::InvalidPort;
-    refusal.detail = QString::number(port);
+    const int port = portOf(m_hostBox->currentText());
+    if (!isValidPort(port)) {
+        refusal.shown = Shown::InvalidPort;
+        refusal.detail = QString::number(port);
+    } else if (!isUsablePassword(m_passwordBox->currentText(), m_hmacCheck->isChecked())) {
+        refusal.shown = Shown::NonNumericPassword;
+    } else {
+        return true;
+    }
     if (monitor)
         setEventState(refusal.shown, Error(), refusal.detail);
     else
         setCommandState(refusal);
     return false;
+}
+
+bool KelvoTab::isUsablePassword(const QString& password, bool hmac)
+{
+    // The numeric method turns the password into a number; any other text would give the
+    // gateway a meaningless answer. An empty one is for gateways that ask for none.
+    if (hmac)
+        return true;
+    return std::all_of(password.cbegin(), password.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
 }
 
 bool KelvoTab::checkFrame(int line)
@@ -480,13 +498,19 @@ bool KelvoTab::checkFrame(int line)
 void KelvoTab::withdrawSettledRefusals()
 {
     const bool portValid = isValidPort(portOf(m_hostBox->currentText()));
-    if (m_eventState.shown == Shown::InvalidPort && portValid)
+    const bool passwordUsable = isUsablePassword(m_passwordBox->currentText(),
+                                                 m_hmacCheck->isChecked());
+    if ((m_eventState.shown == Shown::InvalidPort && portValid)
+        || (m_eventState.shown == Shown::NonNumericPassword && passwordUsable))
         setEventState(Shown::Disconnected);
 
     bool settled = false;
     switch (m_commandState.shown) {
     case Shown::InvalidPort:
         settled = portValid;
+        break;
+    case Shown::NonNumericPassword:
+        settled = passwordUsable;
         break;
     case Shown::NoFrame:
     case Shown::ShortFrame:
@@ -518,7 +542,7 @@ void KelvoTab::onSend(int line)
         return;
     // The host only matters for a connection still to be set up; a live one keeps its label.
     if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed
-        && !checkPort(m_hostBox->currentText(), false))
+        && !checkConnectionInputs(false))
         return;
     // A refusal of an earlier attempt no longer applies; the connection may be live.
     if (isRefusal(m_commandState.shown))
@@ -543,7 +567,7 @@ void KelvoTab::sendLine(int line)
 
     if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
         const QString hostText = m_hostBox->currentText();
-        if (!checkPort(hostText, false)) {
+        if (!checkConnectionInputs(false)) {
             stopLineTimer(line);
             return;
         }
@@ -580,7 +604,7 @@ void KelvoTab::onOpenMonitorClicked()
 {
     const bool open = m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed;
     const QString hostText = m_hostBox->currentText();
-    if (open && !checkPort(hostText, true))
+    if (open && !checkConnectionInputs(true))
         return;
 
     m_eventButton->setEnabled(false);
@@ -751,6 +775,7 @@ void KelvoTab::setEventState(Shown shown, const Error& error, const QString& det
     case Shown::Closing:
         break;
     case Shown::InvalidPort:
+    case Shown::NonNumericPassword:
     case Shown::NoFrame:
     case Shown::ShortFrame:
         m_eventLabel->setStyleSheet(INVALID_STYLE);
@@ -781,7 +806,8 @@ void KelvoTab::setCommandState(const LabelState& state)
 
 bool KelvoTab::isRefusal(Shown shown)
 {
-    return shown == Shown::InvalidPort || shown == Shown::NoFrame || shown == Shown::ShortFrame;
+    return shown == Shown::InvalidPort || shown == Shown::NonNumericPassword
+           || shown == Shown::NoFrame || shown == Shown::ShortFrame;
 }
 
 void KelvoTab::paintEventTexts()
@@ -813,6 +839,10 @@ void KelvoTab::paintEventTexts()
     case Shown::InvalidPort:
         m_eventButton->setText(tr("Open Event"));
         m_eventLabel->setText(tr("Event Invalid port: %1").arg(state.detail));
+        break;
+    case Shown::NonNumericPassword:
+        m_eventButton->setText(tr("Open Event"));
+        m_eventLabel->setText(tr("Event Invalid password: without HMAC it takes digits only"));
         break;
     case Shown::NoFrame:
     case Shown::ShortFrame:
@@ -847,6 +877,10 @@ void KelvoTab::paintCommandText()
         break;
     case Shown::InvalidPort:
         m_commandLabel->setText(prefix + tr("Invalid port: %1").arg(state.detail));
+        break;
+    case Shown::NonNumericPassword:
+        m_commandLabel->setText(prefix
+                                + tr("Invalid password: without HMAC it takes digits only"));
         break;
     case Shown::NoFrame:
         m_commandLabel->setText(prefix + tr("line %1: no frame to send").arg(state.line));

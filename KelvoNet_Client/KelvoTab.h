@@ -42,7 +42,7 @@ public:
     static const int LINE_COUNT = 3;
     static const QString RED_STYLE;
     static const QString GREEN_STYLE;
-    /** Marks input the tab refused to act on (an impossible port). */
+    /** Marks input the tab refused to act on (an impossible port, a frame too short). */
     static const QString INVALID_STYLE;
 
     explicit KelvoTab(QWidget* parent = nullptr);
@@ -115,6 +115,7 @@ private:
         Connected,
         // Refusals: input the tab would not act on, shown in orange.
         InvalidPort,
+        NonNumericPassword,
         NoFrame,
         ShortFrame
     };
@@ -142,7 +143,8 @@ private:
     void setLineEnabled(int line, bool enabled);
     void enableIdleLines();
     void setConnectionInputsEnabled(bool enabled);
-    bool checkPort(const QString& hostText, bool monitor);
+    bool checkConnectionInputs(bool monitor);
+    static bool isUsablePassword(const QString& password, bool hmac);
     bool checkFrame(int line);
     void showLiveCommandState();
     void withdrawSettledRefusals();

@@ -152,6 +152,8 @@ private slots:
     void tooShortFrameIsRefused_data();
     void tooShortFrameIsRefused();
     void portCheckedOnlyForANewConnection();
+    void nonNumericPasswordWithoutHmacIsRefused_data();
+    void nonNumericPasswordWithoutHmacIsRefused();
     void refusalsWithdrawnOnceMended_data();
     void refusalsWithdrawnOnceMended();
 
@@ -625,6 +627,58 @@ void tst_KelvoTab::portCheckedOnlyForANewConnection()
     QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
     QTRY_COMPARE(commandFramesReceived(LIGHT_OFF), 1);
     QTRY_COMPARE(w.log->rowCount(), 2);
+}
+
+void tst_KelvoTab::nonNumericPasswordWithoutHmacIsRefused_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("hmac");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("letters") << "abc" << false << true;
+    QTest::newRow("a letter among digits") << "12a45" << false << true;
+    QTest::newRow("a blank among digits") << "12 45" << false << true;
+    QTest::newRow("a sign") << "-12345" << false << true;
+    QTest::newRow("letters with HMAC") << "abc" << true << false;
+    QTest::newRow("digits") << "12345" << false << false;
+    QTest::newRow("none, for a gateway without password") << "" << false << false;
+}
+
+void tst_KelvoTab::nonNumericPasswordWithoutHmacIsRefused()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, hmac);
+    QFETCH(bool, refused);
+
+    TesterSettings::instance()->passwords = QStringList{password};
+    TesterSettings::instance()->hmac = hmac;
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    if (!refused) {
+        QCOMPARE(w.commandLabel->text(), QStringLiteral("Connecting..."));
+        QCOMPARE(w.eventLabel->text(), QStringLiteral("Connecting..."));
+        return;
+    }
+    const QString reason = QStringLiteral("Invalid password: without HMAC it takes digits only");
+    QCOMPARE(w.commandLabel->text(), "Command " + reason);
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::INVALID_STYLE);
+    QCOMPARE(w.eventLabel->text(), "Event " + reason);
+    QCOMPARE(w.eventLabel->styleSheet(), KelvoTab::INVALID_STYLE);
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(w.inputsEnabled());
+    QVERIFY(w.eventButton->isEnabled());
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QCOMPARE(tab->driver()->monitorConnectionStatus(), KelvoEnums::StatusClosed);
+
+    // Ticking HMAC mends it.
+    w.hmacCheck->setChecked(true);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Disconnected"));
+    QCOMPARE(w.eventLabel->text(), QStringLiteral("Event Disconnected"));
+    QCOMPARE(m_simulator->sessionCount(), 0);
 }
 
 void tst_KelvoTab::refusalsWithdrawnOnceMended_data()
