@@ -167,6 +167,9 @@ void TesterSettings::clear()
         settings.clear();
         settings.sync();
     }
+    // The user asked to forget the histories, plain-text passwords included: a later save
+    // must not write them back.
+    load();
     emit cleared();
 }
 

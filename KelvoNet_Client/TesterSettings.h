@@ -25,7 +25,10 @@ public:
     void load();
     /** Writes every field to the settings file, which is kept readable by its owner only. */
     void save();
-    /** Removes every key of the settings file and emits cleared(); the fields keep their values. */
+    /**
+     * Removes every key of the settings file, puts every field back to its default and
+     * emits cleared().
+     */
     void clear();
 
     QPoint position = QPoint(0, 0);

@@ -90,6 +90,7 @@ private slots:
     void windowMenuListsTesters();
     void testerNumbersAreNeverReused();
     void clearSettingsEmptiesEveryTab();
+    void clearedSettingsStayClearedOnExit();
     void positionAndSizeWrittenAndReadBack_data();
     void positionAndSizeWrittenAndReadBack();
     void closingSavesTheTextBeingEdited();
@@ -214,6 +215,24 @@ void tst_MainWindow::clearSettingsEmptiesEveryTab()
         for (const QString& name : boxes)
             QCOMPARE(tabChild<QComboBox>(tester, name)->count(), 0);
     }
+}
+
+void tst_MainWindow::clearedSettingsStayClearedOnExit()
+{
+    TesterSettings::instance()->passwords = QStringList{QStringLiteral("secret-1234")};
+    TesterSettings::instance()->save();
+    {
+        MainWindow window;
+        action(window, "clearSettingsAct")->trigger();
+        QVERIFY(window.close());
+    }
+    const QString written = [] {
+        QFile file(PathProvider::iniFilePath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    QVERIFY(!written.isEmpty());
+    QVERIFY2(!written.contains(QStringLiteral("secret-1234")), qPrintable(written));
+    QVERIFY2(!written.contains(QStringLiteral("*1*1*21##")), qPrintable(written));
 }
 
 void tst_MainWindow::positionAndSizeWrittenAndReadBack_data()

@@ -166,9 +166,11 @@ private slots:
         QCOMPARE(file.value("main_window/size").toSize(), savedSize);
     }
 
-    void clearEmptiesWholeFileAndSaveRewritesIt()
+    void clearEmptiesFileAndFields()
     {
         TesterSettings* settings = TesterSettings::instance();
+        settings->load();
+        const QVariantList defaults = snapshot(settings);
         fill(settings);
         settings->save();
         {
@@ -181,12 +183,13 @@ private slots:
         settings->clear();
         QCOMPARE(cleared.count(), 1);
         QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).allKeys(), QStringList());
-        QCOMPARE(settings->hosts, (QStringList{"192.168.1.35", "gateway.example.com"}));
+        // Nothing cleared comes back from memory: a later save writes the defaults.
+        QCOMPARE(snapshot(settings), defaults);
 
         settings->save();
         const QSettings file(iniPath(), QSettings::IniFormat);
         QCOMPARE(sorted(file.allKeys()), sorted(ALL_KEYS));
-        QCOMPARE(file.value("kelvo_window/passwords").toStringList(), settings->passwords);
+        QCOMPARE(file.value("kelvo_window/passwords").toStringList(), QStringList());
     }
 
     void clearWithoutFileStillEmitsCleared()
