@@ -263,9 +263,13 @@ void KelvoTab::setUpHistoryBox(QComboBox* box)
     box->setModel(new QStringListModel(box));
     // onEditingFinished keeps the history; the box must not add entries of its own.
     box->setInsertPolicy(QComboBox::NoInsert);
-    // Passwords and frames differ by case; Return must not swap "Secret" for "secret".
-    if (box->completer())
-        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    if (QCompleter* completer = box->completer()) {
+        // Passwords and frames differ by case; Return must not swap "Secret" for "secret".
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+        // The history is offered in a list, never written into the text: what goes to a
+        // plant is what the user typed or picked.
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+    }
     connect(box->lineEdit(), SIGNAL(editingFinished()), m_editMapper, SLOT(map()));
     m_editMapper->setMapping(box->lineEdit(), box);
 }

@@ -7,8 +7,11 @@
 #include <Utilities/Globals.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +168,8 @@ private slots:
 
     void editingFinishedKeepsHistory_data();
     void editingFinishedKeepsHistory();
+    void historyIsOfferedNotFilledIn_data();
+    void historyIsOfferedNotFilledIn();
     void fieldsSavedAndRestored();
     void settingsClearedEmptiesHistories();
 
@@ -901,6 +906,62 @@ void tst_KelvoTab::editingFinishedKeepsHistory()
     QCOMPARE(items, expected);
     QCOMPARE(box->currentIndex(), current);
     QCOMPARE(box->currentText(), typed);
+}
+
+void tst_KelvoTab::historyIsOfferedNotFilledIn_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("frame") << "frameBox1" << QStringList{LIGHT_ON} << "*1*1";
+    QTest::newRow("password") << "passwordBox" << QStringList{"123456"} << "1234";
+    QTest::newRow("host") << "hostBox" << QStringList{"127.0.0.10"} << "127.0.0.1";
+}
+
+void tst_KelvoTab::historyIsOfferedNotFilledIn()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, history);
+    QFETCH(QString, typed);
+
+    TesterSettings* settings = TesterSettings::instance();
+    if (box == "frameBox1")
+        settings->commands1 = history;
+    else if (box == "passwordBox")
+        settings->passwords = history;
+    else
+        settings->hosts = history;
+    auto tab = makeTab();
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    auto* combo = tab->findChild<QComboBox*>(box);
+    QVERIFY(combo);
+    QApplication::setActiveWindow(tab.get());
+    QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+    combo->lineEdit()->setFocus();
+    QTRY_VERIFY(combo->lineEdit()->hasFocus());
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), typed);
+
+    // What was typed stays as typed; the history entry is only offered.
+    QCOMPARE(combo->currentText(), typed);
+    QCOMPARE(combo->lineEdit()->selectedText(), QString());
+    QAbstractItemView* popup = combo->completer()->popup();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(combo->completer()->currentCompletion(), history.first());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(combo->currentText(), typed);
+
+    if (box == "frameBox1") {
+        TabWidgets w(tab.get());
+        QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+        QTRY_COMPARE(w.log->rowCount(), 1);
+        QCOMPARE(commandFramesReceived(QStringLiteral("*1*1##")), 1);
+        QCOMPARE(commandFramesReceived(LIGHT_ON), 0);
+    }
 }
 
 void tst_KelvoTab::fieldsSavedAndRestored()
