@@ -23,6 +23,7 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QTreeView>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -442,7 +443,16 @@ void KelvoTab::onEditingFinished(QWidget* widget)
     auto* model = qobject_cast<QStringListModel*>(box->model());
     if (!model)
         return;
-    const QString text = box->currentText();
+    QString text = box->currentText();
+    // The line edit fixes up a text only when the user leaves it; a text still being
+    // edited (the window closing under it) must be fixed up here before it is kept.
+    if (const QValidator* validator = box->validator()) {
+        int position = 0;
+        if (validator->validate(text, position) != QValidator::Acceptable) {
+            validator->fixup(text);
+            box->setEditText(text);
+        }
+    }
     if (text.trimmed().isEmpty())
         return;
     int row = model->stringList().indexOf(text);

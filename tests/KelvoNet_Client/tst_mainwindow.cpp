@@ -94,6 +94,8 @@ private slots:
     void positionAndSizeWrittenAndReadBack_data();
     void positionAndSizeWrittenAndReadBack();
     void closingSavesTheTextBeingEdited();
+    void closingSavesTheHostBeingEditedFixedUp_data();
+    void closingSavesTheHostBeingEditedFixedUp();
     void firstStartSeedsHistories();
     void laterStartsKeepTheirHistories();
 
@@ -294,6 +296,42 @@ void tst_MainWindow::closingSavesTheTextBeingEdited()
              QStringList{QStringLiteral("*#13**0##")});
     QCOMPARE(file.value("kelvo_window/current_command3").toInt(), 0);
     QVERIFY(file.contains("main_window/position"));
+}
+
+void tst_MainWindow::closingSavesTheHostBeingEditedFixedUp_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+
+    const QString thirty = QStringLiteral("gateway-in-the-cellar.lan:2000");
+    QTest::newRow("too long") << thirty + "01" << thirty;
+    QTest::newRow("with a tab") << "192.168.1.35\t:20000" << "192.168.1.35:20000";
+}
+
+void tst_MainWindow::closingSavesTheHostBeingEditedFixedUp()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    TesterWindow* tester = window.createMdiChild();
+    tester->show();
+    QLineEdit* edit = tabChild<QComboBox>(tester, "hostBox")->lineEdit();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->clear();
+    // Inserted as pasted: a typed tab would move the focus and finish the editing.
+    edit->insert(typed);
+    QCOMPARE(edit->text(), typed);
+
+    QVERIFY(window.close());
+    QSettings file(PathProvider::iniFilePath(), QSettings::IniFormat);
+    const QStringList hosts = file.value("kelvo_window/hosts").toStringList();
+    QCOMPARE(hosts.value(file.value("kelvo_window/current_host").toInt()), saved);
+    QVERIFY2(!hosts.contains(typed), qPrintable(hosts.join(QLatin1Char('|'))));
 }
 
 void tst_MainWindow::firstStartSeedsHistories()
