@@ -39,6 +39,7 @@ using KelvoDriver::Message;
 const QString KelvoTab::RED_STYLE = QStringLiteral("* { background-color: rgb(255,0,0) }");
 const QString KelvoTab::GREEN_STYLE = QStringLiteral("* { background-color: rgb(0,255,0) }");
 const QString KelvoTab::INVALID_STYLE = QStringLiteral("* { background-color: rgb(255,165,0) }");
+const QColor KelvoTab::REFUSED_ROW_COLOR = QColor(200, 0, 0);
 
 static const int DEFAULT_PORT = 20000;
 static const double LOOP_PERIODS[] = {0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 1, 2, 3, 4, 5, 10};
@@ -908,7 +909,7 @@ void KelvoTab::paintCommandText()
     }
 }
 
-void KelvoTab::appendLogRow(const QString& type, int priority, const QString& text)
+void KelvoTab::appendLogRow(const QString& type, int priority, const QString& text, bool refused)
 {
     while (m_logModel->rowCount() > LOG_MAX_ROWS - 1)
         m_logModel->removeRow(0);
@@ -919,7 +920,12 @@ void KelvoTab::appendLogRow(const QString& type, int priority, const QString& te
     auto* queue = new QStandardItem;
     queue->setData(priority, Qt::DisplayRole);
     auto* frame = new QStandardItem(text);
-    m_logModel->appendRow({time, kind, queue, frame});
+    const QList<QStandardItem*> row{time, kind, queue, frame};
+    if (refused) {
+        for (QStandardItem* item : row)
+            item->setForeground(REFUSED_ROW_COLOR);
+    }
+    m_logModel->appendRow(row);
     m_logView->scrollToBottom();
 }
 
@@ -955,7 +961,8 @@ void KelvoTab::messageReceived(const Driver*, const Message& message, const Mess
         return;
     }
     appendLogRow(connectionTypeText(KelvoEnums::ConnectionTypeAction), int(source.priority),
-                 message.text + QStringLiteral("===") + source.text + QStringLiteral("==="));
+                 message.text + QStringLiteral("===") + source.text + QStringLiteral("==="),
+                 message.messageType == KelvoEnums::MessageNack);
     enableIdleLines();
 }
 

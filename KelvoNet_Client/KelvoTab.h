@@ -3,6 +3,7 @@
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/Listener.h>
 
+#include <QColor>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -44,6 +45,8 @@ public:
     static const QString GREEN_STYLE;
     /** Marks input the tab refused to act on (an impossible port, a frame too short). */
     static const QString INVALID_STYLE;
+    /** Text colour of a log row whose frame the gateway refused. */
+    static const QColor REFUSED_ROW_COLOR;
 
     explicit KelvoTab(QWidget* parent = nullptr);
     ~KelvoTab() override;
@@ -158,7 +161,8 @@ private:
     static bool isRefusal(Shown shown);
     void paintEventTexts();
     void paintCommandText();
-    void appendLogRow(const QString& type, int priority, const QString& text);
+    void appendLogRow(const QString& type, int priority, const QString& text,
+                      bool refused = false);
 
     QList<QComboBox*> historyBoxes() const;
     static void fillList(QComboBox* box, const QStringList& list, int current);

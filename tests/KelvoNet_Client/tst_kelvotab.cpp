@@ -165,6 +165,7 @@ private slots:
     void connectionFailuresShownInLabels_data();
     void connectionFailuresShownInLabels();
     void logKeepsTheNewest501Rows();
+    void refusedFramesStandOutInTheLog();
 
     void editingFinishedKeepsHistory_data();
     void editingFinishedKeepsHistory();
@@ -863,6 +864,29 @@ void tst_KelvoTab::logKeepsTheNewest501Rows()
 
     QTest::mouseClick(w.clearButton, Qt::LeftButton);
     QCOMPARE(w.log->rowCount(), 0);
+}
+
+void tst_KelvoTab::refusedFramesStandOutInTheLog()
+{
+    const QString refused = QStringLiteral("*1*99*21##");
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    w.frameBox[1]->setEditText(refused);
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 2);
+    QCOMPARE(w.cell(1, 3), "*#*0##===" + refused + "===");
+
+    for (int column = 0; column < 4; ++column) {
+        QVERIFY(!w.log->index(0, column).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(w.log->index(1, column).data(Qt::ForegroundRole).value<QBrush>().color(),
+                 KelvoTab::REFUSED_ROW_COLOR);
+    }
+    // The colour is the text's: the row keeps the table's light background.
+    QVERIFY(!w.log->index(1, 3).data(Qt::BackgroundRole).isValid());
 }
 
 void tst_KelvoTab::editingFinishedKeepsHistory_data()
