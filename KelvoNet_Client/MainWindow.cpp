@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -58,23 +57,13 @@ MainWindow::~MainWindow()
     QCoreApplication::removeTranslator(m_qtTranslator);
 }
 
-bool MainWindow::seedFirstStartSettings()
+void MainWindow::showAtStart()
 {
-    if (QFileInfo::exists(PathProvider::iniFilePath()))
-        return false;
-    TesterSettings* settings = TesterSettings::instance();
-    settings->hosts = QStringList{QStringLiteral("127.0.0.1")};
-    settings->currentHost = 0;
-    settings->passwords = QStringList{QStringLiteral("12345")};
-    settings->currentPassword = 0;
-    // A light on, its status request and the gateway's time request.
-    settings->commands1 = QStringList{QStringLiteral("*1*1*21##")};
-    settings->currentCommand1 = 0;
-    settings->commands2 = QStringList{QStringLiteral("*#1*21##")};
-    settings->currentCommand2 = 0;
-    settings->commands3 = QStringList{QStringLiteral("*#13**0##")};
-    settings->currentCommand3 = 0;
-    return true;
+    TesterSettings::instance()->seedExamples();
+    show();
+    // An empty area gives no hint of where to start.
+    if (m_mdiArea->subWindowList().isEmpty())
+        newTester();
 }
 
 void MainWindow::createActions()

@@ -31,11 +31,10 @@ public:
     ~MainWindow() override;
 
     /**
-     * Fills the settings with a local gateway, its password and three example frames
-     * when the settings file does not exist yet, so that a first start needs no typing.
-     * Returns whether it did.
+     * Shows the window as the program starts: with a tester window to work in, whose
+     * histories hold examples when they hold nothing else.
      */
-    static bool seedFirstStartSettings();
+    void showAtStart();
 
 public slots:
     void updateMenus(QMdiSubWindow* mdiChild = nullptr);

@@ -173,5 +173,25 @@ void TesterSettings::clear()
     emit cleared();
 }
 
+bool TesterSettings::seedExamples()
+{
+    for (const QStringList* history : {&hosts, &passwords, &commands1, &commands2, &commands3}) {
+        if (!history->isEmpty())
+            return false;
+    }
+    hosts = QStringList{QStringLiteral("127.0.0.1")};
+    currentHost = 0;
+    passwords = QStringList{QStringLiteral("12345")};
+    currentPassword = 0;
+    // A light on, its status request and the gateway's time request.
+    commands1 = QStringList{QStringLiteral("*1*1*21##")};
+    currentCommand1 = 0;
+    commands2 = QStringList{QStringLiteral("*#1*21##")};
+    currentCommand2 = 0;
+    commands3 = QStringList{QStringLiteral("*#13**0##")};
+    currentCommand3 = 0;
+    return true;
+}
+
 } // namespace Tester
 } // namespace Velmar

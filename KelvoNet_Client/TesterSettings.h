@@ -30,6 +30,12 @@ public:
      * emits cleared().
      */
     void clear();
+    /**
+     * Fills the histories with a local gateway, its password and three example frames
+     * when none of them holds anything (the first start, or the first after clear()), so
+     * that the user can try the tester without typing. Returns whether it did.
+     */
+    bool seedExamples();
 
     QPoint position = QPoint(0, 0);
     QSize size;

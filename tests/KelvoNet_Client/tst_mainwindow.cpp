@@ -96,8 +96,9 @@ private slots:
     void closingSavesTheTextBeingEdited();
     void closingSavesTheHostBeingEditedFixedUp_data();
     void closingSavesTheHostBeingEditedFixedUp();
+    void firstStartSeedsHistories_data();
     void firstStartSeedsHistories();
-    void laterStartsKeepTheirHistories();
+    void laterStartsOpenATesterWithTheirHistories();
 
     void languageMenuListsTranslations();
     void switchingLanguageTranslatesTexts_data();
@@ -334,17 +335,35 @@ void tst_MainWindow::closingSavesTheHostBeingEditedFixedUp()
     QVERIFY2(!hosts.contains(typed), qPrintable(hosts.join(QLatin1Char('|'))));
 }
 
+void tst_MainWindow::firstStartSeedsHistories_data()
+{
+    QTest::addColumn<bool>("afterClear");
+
+    QTest::newRow("no settings file") << false;
+    QTest::newRow("after Clear Settings and an exit") << true;
+}
+
 void tst_MainWindow::firstStartSeedsHistories()
 {
+    QFETCH(bool, afterClear);
     TesterSettings* settings = TesterSettings::instance();
-    settings->hosts.clear();
-    settings->passwords.clear();
-    settings->commands1.clear();
-    QVERIFY(!QFile::exists(PathProvider::iniFilePath()));
+    if (afterClear) {
+        settings->save();
+        MainWindow window;
+        action(window, "clearSettingsAct")->trigger();
+        QVERIFY(window.close());
+        QVERIFY(QFile::exists(PathProvider::iniFilePath()));
+    } else {
+        QVERIFY(!QFile::exists(PathProvider::iniFilePath()));
+    }
+    settings->load();
 
-    QVERIFY(MainWindow::seedFirstStartSettings());
     MainWindow window;
-    TesterWindow* tester = window.createMdiChild();
+    window.showAtStart();
+    const QList<TesterWindow*> testers = window.findChildren<TesterWindow*>();
+    QCOMPARE(testers.size(), 1);
+    TesterWindow* tester = testers.first();
+    QVERIFY(tester->isVisible());
     QCOMPARE(tabChild<QComboBox>(tester, "hostBox")->currentText(), QStringLiteral("127.0.0.1"));
     QCOMPARE(tabChild<QComboBox>(tester, "passwordBox")->currentText(),
              QStringLiteral("12345"));
@@ -356,16 +375,25 @@ void tst_MainWindow::firstStartSeedsHistories()
              QStringLiteral("*#13**0##"));
 }
 
-void tst_MainWindow::laterStartsKeepTheirHistories()
+void tst_MainWindow::laterStartsOpenATesterWithTheirHistories()
 {
     TesterSettings* settings = TesterSettings::instance();
     settings->hosts = QStringList{QStringLiteral("gw.example.com")};
-    settings->commands3.clear();
+    settings->passwords.clear();
+    settings->commands1.clear();
     settings->save();
+    settings->load();
 
-    QVERIFY(!MainWindow::seedFirstStartSettings());
+    MainWindow window;
+    window.showAtStart();
+    const QList<TesterWindow*> testers = window.findChildren<TesterWindow*>();
+    QCOMPARE(testers.size(), 1);
+    QVERIFY(testers.first()->isVisible());
     QCOMPARE(settings->hosts, QStringList{QStringLiteral("gw.example.com")});
-    QVERIFY(settings->commands3.isEmpty());
+    QVERIFY(settings->commands1.isEmpty());
+    QCOMPARE(tabChild<QComboBox>(testers.first(), "hostBox")->currentText(),
+             QStringLiteral("gw.example.com"));
+    QCOMPARE(tabChild<QComboBox>(testers.first(), "frameBox1")->count(), 0);
 }
 
 void tst_MainWindow::languageMenuListsTranslations()
