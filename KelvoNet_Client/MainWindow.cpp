@@ -46,7 +46,7 @@ MainWindow::MainWindow(QWidget* parent)
     createMenus();
     updateMenus(nullptr);
     readSettings();
-    loadLanguage(DEFAULT_LOCALE);
+    loadLanguage(startLocale());
     setUnifiedTitleAndToolBarOnMac(true);
 }
 
@@ -260,8 +260,30 @@ void MainWindow::loadLanguage(const QString& locale)
                               dir);
         m_qtTranslator->load(QStringLiteral("qt_") + locale, dir);
     }
+    m_locale = locale;
+    if (QAction* action = languageAction(locale))
+        action->setChecked(true);
     retranslate();
     switchLayoutDirection(locale);
+}
+
+QString MainWindow::startLocale() const
+{
+    // Only a language the menu offers: the stored text names a file to load.
+    const QString saved = TesterSettings::instance()->language;
+    return languageAction(saved) ? saved : DEFAULT_LOCALE;
+}
+
+QAction* MainWindow::languageAction(const QString& locale) const
+{
+    if (!m_languageActionGroup || locale.isEmpty())
+        return nullptr;
+    const QList<QAction*> actions = m_languageActionGroup->actions();
+    for (QAction* action : actions) {
+        if (action->data().toString() == locale)
+            return action;
+    }
+    return nullptr;
 }
 
 void MainWindow::retranslate()
@@ -305,6 +327,7 @@ void MainWindow::writeSettings()
     TesterSettings* settings = TesterSettings::instance();
     settings->position = pos();
     settings->size = size();
+    settings->language = m_locale == DEFAULT_LOCALE ? QString() : m_locale;
     settings->save();
 }
 

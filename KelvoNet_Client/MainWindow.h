@@ -56,12 +56,15 @@ private:
     void createMenus();
     void createLanguageMenu();
     void loadLanguage(const QString& locale);
+    QString startLocale() const;
+    QAction* languageAction(const QString& locale) const;
     void retranslate();
     void readSettings();
     void writeSettings();
     TesterWindow* activeMdiChild() const;
 
     QString m_languageName;
+    QString m_locale;
     QTranslator* m_appTranslator = nullptr;
     QTranslator* m_qtTranslator = nullptr;
     QMdiArea* m_mdiArea = nullptr;

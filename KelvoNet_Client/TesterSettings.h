@@ -39,6 +39,8 @@ public:
 
     QPoint position = QPoint(0, 0);
     QSize size;
+    /** The locale of the language last chosen, e.g. "it_IT"; empty for the source texts. */
+    QString language;
 
     int currentHost = 0;
     QStringList hosts;

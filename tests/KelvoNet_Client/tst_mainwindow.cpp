@@ -104,6 +104,8 @@ private slots:
     void switchingLanguageTranslatesTexts_data();
     void switchingLanguageTranslatesTexts();
     void arabicTurnsLayoutRightToLeft();
+    void languageRememberedAcrossStarts_data();
+    void languageRememberedAcrossStarts();
 };
 
 void tst_MainWindow::initTestCase()
@@ -120,6 +122,7 @@ void tst_MainWindow::init()
     TesterSettings* settings = TesterSettings::instance();
     settings->position = QPoint(0, 0);
     settings->size = QSize(1024, 768);
+    settings->language.clear();
     settings->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(closedPort())};
     settings->passwords = QStringList{QStringLiteral("12345")};
     settings->commands1 = QStringList{QStringLiteral("*1*1*21##")};
@@ -494,6 +497,53 @@ void tst_MainWindow::arabicTurnsLayoutRightToLeft()
     window.switchLanguage(&italian);
     QCOMPARE(window.layoutDirection(), Qt::LeftToRight);
     QCOMPARE(tester->layoutDirection(), Qt::LeftToRight);
+}
+
+void tst_MainWindow::languageRememberedAcrossStarts_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("startsIn");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("send");
+
+    QTest::newRow("chosen in the menu") << QString() << "de_DE" << "Bereit" << "Senden";
+    QTest::newRow("stored") << "it_IT" << "it_IT" << "Pronto" << "Invia";
+    QTest::newRow("no longer shipped") << "fr_FR" << "en_US" << "Ready" << "Send";
+    QTest::newRow("a path") << "../../../tmp/x" << "en_US" << "Ready" << "Send";
+}
+
+void tst_MainWindow::languageRememberedAcrossStarts()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, startsIn);
+    QFETCH(QString, ready);
+    QFETCH(QString, send);
+
+    TesterSettings* settings = TesterSettings::instance();
+    if (stored.isEmpty()) {
+        MainWindow window;
+        languageAction(window, startsIn)->trigger();
+        QVERIFY(window.close());
+        QSettings file(PathProvider::iniFilePath(), QSettings::IniFormat);
+        QCOMPARE(file.value("main_window/language").toString(), startsIn);
+        QVERIFY(file.contains("kelvo_window/hosts"));
+    } else {
+        settings->language = stored;
+        settings->save();
+    }
+    settings->language.clear();
+    settings->load();
+
+    MainWindow window;
+    QCOMPARE(window.statusBar()->currentMessage(), ready);
+    QAction* ticked = languageAction(window, startsIn);
+    QVERIFY(ticked);
+    QVERIFY(ticked->isChecked());
+    TesterWindow* tester = window.createMdiChild();
+    QCOMPARE(tabChild<QPushButton>(tester, "sendButton1")->text(), send);
+
+    // Back to English for the tests that follow.
+    languageAction(window, "en_US")->trigger();
 }
 
 QTEST_MAIN(tst_MainWindow)
