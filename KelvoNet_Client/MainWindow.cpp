@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalMapper>
 #include <QStatusBar>
 #include <QTranslator>
@@ -25,6 +27,7 @@ using Utilities::PathProvider;
 
 static const QString DEFAULT_LOCALE = QStringLiteral("en_US");
 static const QString RIGHT_TO_LEFT_LOCALE = QStringLiteral("ar");
+static const QSize DEFAULT_SIZE(1024, 768);
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -318,8 +321,23 @@ void MainWindow::retranslate()
 void MainWindow::readSettings()
 {
     const TesterSettings* settings = TesterSettings::instance();
-    move(settings->position);
-    resize(settings->size);
+    QPoint position = settings->position;
+    QSize size = settings->size;
+    if (!size.isValid() || size.isEmpty())
+        size = DEFAULT_SIZE;
+    // The stored geometry may come from a larger screen, or from a window that tiling
+    // made wider than the screen: bring it back within the screen it is on.
+    const QScreen* screen = QGuiApplication::screenAt(position);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size());
+        position.setX(qBound(available.left(), position.x(), available.right() + 1 - size.width()));
+        position.setY(qBound(available.top(), position.y(), available.bottom() + 1 - size.height()));
+    }
+    move(position);
+    resize(size);
 }
 
 void MainWindow::writeSettings()

@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -93,6 +95,8 @@ private slots:
     void clearedSettingsStayClearedOnExit();
     void positionAndSizeWrittenAndReadBack_data();
     void positionAndSizeWrittenAndReadBack();
+    void restoredGeometryKeptWithinTheScreen_data();
+    void restoredGeometryKeptWithinTheScreen();
     void closingSavesTheTextBeingEdited();
     void closingSavesTheHostBeingEditedFixedUp_data();
     void closingSavesTheHostBeingEditedFixedUp();
@@ -248,10 +252,52 @@ void tst_MainWindow::positionAndSizeWrittenAndReadBack_data()
     QTest::addColumn<QPoint>("storedPosition");
     QTest::addColumn<QSize>("storedSize");
 
-    QTest::newRow("on screen") << QPoint(30, 40) << QSize(900, 700) << QPoint(30, 40)
-                               << QSize(900, 700);
+    // Sizes that fit the test screen (the offscreen one is 800 x 600): a restored window
+    // is kept within the screen.
+    QTest::newRow("on screen") << QPoint(30, 40) << QSize(700, 500) << QPoint(30, 40)
+                               << QSize(700, 500);
     QTest::newRow("above the screen top")
-        << QPoint(10, -25) << QSize(800, 600) << QPoint(10, 0) << QSize(800, 575);
+        << QPoint(10, -25) << QSize(640, 480) << QPoint(10, 0) << QSize(640, 455);
+}
+
+void tst_MainWindow::restoredGeometryKeptWithinTheScreen_data()
+{
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("restored");
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint origin = screen.topLeft();
+    const QSize half = screen.size() / 2;
+    QTest::newRow("fits") << origin + QPoint(20, 30) << half
+                          << QRect(origin + QPoint(20, 30), half);
+    QTest::newRow("wider than the screen after tiling")
+        << origin << QSize(screen.width() + 740, half.height())
+        << QRect(origin, QSize(screen.width(), half.height()));
+    QTest::newRow("taller and lower than the screen")
+        << origin + QPoint(10, 200) << QSize(half.width(), screen.height() * 2)
+        << QRect(origin + QPoint(10, 0), QSize(half.width(), screen.height()));
+    QTest::newRow("hanging over the right and bottom edges")
+        << origin + QPoint(screen.width() - 100, screen.height() - 50) << half
+        << QRect(origin + QPoint(screen.width() - half.width(), screen.height() - half.height()),
+                 half);
+    QTest::newRow("on a screen no longer there")
+        << QPoint(-30000, -30000) << half << QRect(origin, half);
+    QTest::newRow("damaged size") << origin << QSize(-1, -1)
+                                  << QRect(origin, QSize(1024, 768).boundedTo(screen.size()));
+}
+
+void tst_MainWindow::restoredGeometryKeptWithinTheScreen()
+{
+    QFETCH(QPoint, position);
+    QFETCH(QSize, size);
+    QFETCH(QRect, restored);
+
+    TesterSettings* settings = TesterSettings::instance();
+    settings->position = position;
+    settings->size = size;
+    MainWindow window;
+    QCOMPARE(QRect(window.pos(), window.size()), restored);
 }
 
 void tst_MainWindow::positionAndSizeWrittenAndReadBack()
