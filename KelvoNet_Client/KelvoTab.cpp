@@ -597,22 +597,67 @@ void KelvoTab::sendLine(int line)
         priority = Message::PriorityHigh;
     else if (priorityIndex == 1)
         priority = Message::PriorityMedium;
-    m_driver->sendMessage(Message(frame, priority));
+    const Message message(frame, priority);
+    m_driver->sendMessage(message);
+
+    UnansweredFrame& unanswered = m_unanswered[line - 1];
+    unanswered.waiting = true;
+    unanswered.text = message.text;
+    unanswered.priority = message.priority;
+    unanswered.since.start();
 }
 
 void KelvoTab::onTimer1Tick()
 {
-    sendLine(1);
+    onLoopTick(1);
 }
 
 void KelvoTab::onTimer2Tick()
 {
-    sendLine(2);
+    onLoopTick(2);
 }
 
 void KelvoTab::onTimer3Tick()
 {
-    sendLine(3);
+    onLoopTick(3);
+}
+
+void KelvoTab::onLoopTick(int line)
+{
+    // Against a slow or silent gateway every tick would queue one more frame without end:
+    // a line waits for the answer to its previous frame instead.
+    if (!isAwaitingAnswer(line))
+        sendLine(line);
+}
+
+bool KelvoTab::isAwaitingAnswer(int line) const
+{
+    const UnansweredFrame& unanswered = m_unanswered[line - 1];
+    if (!unanswered.waiting)
+        return false;
+    // The driver gives up on a frame after its response time, and may reopen the connection
+    // for the frames behind it without saying which one it dropped. Once the frames of all
+    // lines could have had their full wait, this one is taken as dropped.
+    const qint64 longestWait = qint64(LINE_COUNT + 1) * m_driver->responseTimeout();
+    return unanswered.since.elapsed() < longestWait;
+}
+
+void KelvoTab::noteAnswer(const Message& source)
+{
+    // Two lines may wait for the same frame: the answer settles the first of them.
+    for (UnansweredFrame& unanswered : m_unanswered) {
+        if (unanswered.waiting && unanswered.text == source.text
+            && unanswered.priority == source.priority) {
+            unanswered.waiting = false;
+            return;
+        }
+    }
+}
+
+void KelvoTab::forgetUnansweredFrames()
+{
+    for (UnansweredFrame& unanswered : m_unanswered)
+        unanswered.waiting = false;
 }
 
 void KelvoTab::onOpenMonitorClicked()
@@ -678,6 +723,7 @@ void KelvoTab::closeCommandConnection()
 {
     const bool wasOpen = m_driver->actionConnectionStatus() != KelvoEnums::StatusClosed;
     m_driver->closeActionConnection();
+    forgetUnansweredFrames();
     // Dropping a connect still under way reports no disconnection, and the lines waiting
     // for it would stay disabled: show the closed state here. A connection that was closed
     // already keeps the reason it closed.
@@ -766,6 +812,9 @@ void KelvoTab::showCommandState(bool connected, bool authenticated, const Error&
                 setConnectionInputsEnabled(true);
         }
         setCommandState(Shown::Disconnected, error);
+        // A closed connection has dropped its frames (one only reopening keeps them).
+        if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed)
+            forgetUnansweredFrames();
     }
     enableIdleLines();
 }
@@ -963,6 +1012,9 @@ void KelvoTab::messageReceived(const Driver*, const Message& message, const Mess
     appendLogRow(connectionTypeText(KelvoEnums::ConnectionTypeAction), int(source.priority),
                  message.text + QStringLiteral("===") + source.text + QStringLiteral("==="),
                  message.messageType == KelvoEnums::MessageNack);
+    if (message.messageType == KelvoEnums::MessageAck
+        || message.messageType == KelvoEnums::MessageNack)
+        noteAnswer(source);
     enableIdleLines();
 }
 

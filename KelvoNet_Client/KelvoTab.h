@@ -4,6 +4,7 @@
 #include <KelvoDriver/Listener.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -109,6 +110,16 @@ private:
         QTimer* timer = nullptr;
     };
 
+    // The frame a send line handed to the driver last, until the gateway answers it or
+    // the connection drops it.
+    struct UnansweredFrame
+    {
+        bool waiting = false;
+        QString text;
+        int priority = 0;
+        QElapsedTimer since;
+    };
+
     // What a state label shows, so that a language change repaints the same state.
     enum class Shown {
         Disconnected,
@@ -139,6 +150,10 @@ private:
     void loadFromSettings();
 
     void sendLine(int line);
+    void onLoopTick(int line);
+    bool isAwaitingAnswer(int line) const;
+    void noteAnswer(const KelvoDriver::Message& source);
+    void forgetUnansweredFrames();
     void stopLoop(int line);
     void stopLineTimer(int line);
     void closeCommandConnection();
@@ -186,6 +201,7 @@ private:
     LabelState m_commandState;
 
     LineControls m_lines[LINE_COUNT];
+    UnansweredFrame m_unanswered[LINE_COUNT];
 
     QPushButton* m_clearButton = nullptr;
     QTreeView* m_logView = nullptr;

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QHash>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -117,6 +119,49 @@ struct TabWidgets
     QTimer* timer[KelvoTab::LINE_COUNT];
 };
 
+// A gateway that asks for no password, acknowledges every frame but one and never
+// answers that one.
+class IgnoringGateway : public QObject
+{
+public:
+    explicit IgnoringGateway(const QString& ignored)
+        : m_ignored(ignored.toLatin1())
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                socket->write("*#*1##");
+                QObject::connect(socket, &QTcpSocket::readyRead, this,
+                                 [this, socket] { read(socket); });
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    int received(const QString& frame) const { return m_received.value(frame.toLatin1()); }
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        int end;
+        while ((end = buffer.indexOf("##")) >= 0) {
+            const QByteArray frame = buffer.left(end + 2);
+            buffer.remove(0, end + 2);
+            ++m_received[frame];
+            if (frame != m_ignored)
+                socket->write("*#*1##");
+        }
+    }
+
+    QTcpServer m_server;
+    QByteArray m_ignored;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QByteArray, int> m_received;
+};
+
 quint16 closedPort()
 {
     QTcpServer server;
@@ -150,6 +195,9 @@ private slots:
     void untickingLoop();
     void closingWhileConnectingFreesTheLine_data();
     void closingWhileConnectingFreesTheLine();
+    void loopWaitsForTheAnswerToItsFrame_data();
+    void loopWaitsForTheAnswerToItsFrame();
+    void loopGivesUpOnAFrameTheGatewayIgnores();
     void outOfRangePortSendsNothing_data();
     void outOfRangePortSendsNothing();
     void tooShortFrameIsRefused_data();
@@ -505,6 +553,67 @@ void tst_KelvoTab::closingWhileConnectingFreesTheLine()
     QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
     QTRY_COMPARE(w.log->rowCount(), 1);
     QVERIFY(w.lineEnabled(0));
+}
+
+void tst_KelvoTab::loopWaitsForTheAnswerToItsFrame_data()
+{
+    QTest::addColumn<GatewaySimulator::Faults>("faults");
+
+    QTest::newRow("answering late") << GatewaySimulator::Faults(GatewaySimulator::FaultDelayAcknowledge);
+    QTest::newRow("never answering")
+        << GatewaySimulator::Faults(GatewaySimulator::FaultNeverAcknowledge);
+}
+
+void tst_KelvoTab::loopWaitsForTheAnswerToItsFrame()
+{
+    QFETCH(GatewaySimulator::Faults, faults);
+
+    m_simulator->setFaults(faults);
+    m_simulator->setAcknowledgeDelay(300);
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    // A silent gateway is given up (and the connection closed) after this long.
+    tab->driver()->setResponseTimeout(300);
+    for (int i : {0, 1}) {
+        w.periodBox[i]->setCurrentIndex(i == 0 ? 0 : 12);
+        w.loopCheck[i]->setChecked(true);
+        QTest::mouseClick(w.sendButton[i], Qt::LeftButton);
+    }
+    QCOMPARE(w.timer[0]->interval(), 10);
+
+    // The line goes on sending, one frame per answer or give-up.
+    QTRY_VERIFY_WITH_TIMEOUT(commandFramesReceived(LIGHT_ON) >= 3, 20000);
+
+    // Stopping the loop (the other line keeps the connection open) stops the frames: none
+    // was piling up in the queue meanwhile.
+    w.loopCheck[0]->setChecked(false);
+    const int atStop = commandFramesReceived(LIGHT_ON);
+    QTest::qWait(1500);
+    QVERIFY2(commandFramesReceived(LIGHT_ON) <= atStop + 1,
+             qPrintable(QStringLiteral("%1 frames after the stop, %2 before")
+                            .arg(commandFramesReceived(LIGHT_ON) - atStop)
+                            .arg(atStop)));
+}
+
+void tst_KelvoTab::loopGivesUpOnAFrameTheGatewayIgnores()
+{
+    IgnoringGateway gateway(LIGHT_ON);
+    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(gateway.port())};
+    TesterSettings::instance()->passwords = QStringList{QString()};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    tab->driver()->setResponseTimeout(200);
+    for (int i : {0, 1}) {
+        w.loopCheck[i]->setChecked(true);
+        QTest::mouseClick(w.sendButton[i], Qt::LeftButton);
+    }
+
+    // The ignored frame is dropped by the driver while the other line's frames keep the
+    // connection busy; the line must not wait for it for ever.
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.received(LIGHT_ON) >= 3, 30000);
+    QVERIFY(gateway.received(LIGHT_OFF) > gateway.received(LIGHT_ON));
 }
 
 void tst_KelvoTab::outOfRangePortSendsNothing_data()
