@@ -488,13 +488,17 @@ bool KelvoTab::checkConnectionInputs(bool monitor)
 
 bool KelvoTab::isUsablePassword(const QString& password, bool hmac)
 {
-    // The numeric method turns the password into a number; any other text would give the
-    // gateway a meaningless answer. An empty one is for gateways that ask for none.
-    if (hmac)
+    // The numeric method turns the password into a number; any other text (or a number too
+    // long for it) would give the gateway a meaningless answer. An empty one is for
+    // gateways that ask for none.
+    if (hmac || password.isEmpty())
         return true;
-    return std::all_of(password.cbegin(), password.cend(), [](QChar c) {
+    const bool digits = std::all_of(password.cbegin(), password.cend(), [](QChar c) {
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
     });
+    bool fits = false;
+    password.toLongLong(&fits, 10);
+    return digits && fits;
 }
 
 bool KelvoTab::checkFrame(int line)

@@ -754,6 +754,7 @@ void tst_KelvoTab::nonNumericPasswordWithoutHmacIsRefused_data()
     QTest::newRow("a letter among digits") << "12a45" << false << true;
     QTest::newRow("a blank among digits") << "12 45" << false << true;
     QTest::newRow("a sign") << "-12345" << false << true;
+    QTest::newRow("too long for a number") << "12345678901234567890" << false << true;
     QTest::newRow("letters with HMAC") << "abc" << true << false;
     QTest::newRow("digits") << "12345" << false << false;
     QTest::newRow("none, for a gateway without password") << "" << false << false;
