@@ -910,7 +910,7 @@ void KelvoTab::paintEventTexts()
         break;
     case Shown::NonNumericPassword:
         m_eventButton->setText(tr("Open Event"));
-        m_eventLabel->setText(tr("Event Invalid password: without HMAC it takes digits only"));
+        m_eventLabel->setText(tr("Event Invalid password: digits only without HMAC"));
         break;
     case Shown::NoFrame:
     case Shown::ShortFrame:
@@ -948,7 +948,7 @@ void KelvoTab::paintCommandText()
         break;
     case Shown::NonNumericPassword:
         m_commandLabel->setText(prefix
-                                + tr("Invalid password: without HMAC it takes digits only"));
+                                + tr("Invalid password: digits only without HMAC"));
         break;
     case Shown::NoFrame:
         m_commandLabel->setText(prefix + tr("line %1: no frame to send").arg(state.line));

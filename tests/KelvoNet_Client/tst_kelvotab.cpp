@@ -779,7 +779,7 @@ void tst_KelvoTab::nonNumericPasswordWithoutHmacIsRefused()
         QCOMPARE(w.eventLabel->text(), QStringLiteral("Connecting..."));
         return;
     }
-    const QString reason = QStringLiteral("Invalid password: without HMAC it takes digits only");
+    const QString reason = QStringLiteral("Invalid password: digits only without HMAC");
     QCOMPARE(w.commandLabel->text(), "Command " + reason);
     QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::INVALID_STYLE);
     QCOMPARE(w.eventLabel->text(), "Event " + reason);
