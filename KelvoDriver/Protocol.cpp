@@ -9,6 +9,7 @@
 
 #include <Log/Logger.h>
 
+#include <QPointer>
 #include <QRandomGenerator>
 
 namespace Velmar {
@@ -201,13 +202,14 @@ void Protocol::onMessageReceived(const QString& messageText)
                 m_responseTimer.start();
             } else {
                 sendDirect(Message::MSG_NACK);
-                fail(Error::ErrorHandshakeFailed);
+                fail(Error::ErrorHandshakeFailed, tr("The gateway asked for the HMAC method."));
             }
             return;
         case KelvoEnums::MessagePassword:
             if (m_hmac) {
                 sendDirect(Message::MSG_NACK);
-                fail(Error::ErrorHandshakeFailed);
+                fail(Error::ErrorHandshakeFailed,
+                     tr("The gateway asked for the numeric password method."));
                 return;
             }
             m_status = KelvoEnums::StatusWaitingForConfirmAuthorization;
@@ -356,7 +358,11 @@ void Protocol::onWaitForResponseTick()
         m_status = KelvoEnums::StatusIdle;
         executeNextMessage();
     } else if (m_queue->isEmpty(Message::PriorityLow)) {
+        // Closing because the gateway went silent is no routine close: the owner hears why.
+        const QPointer<Protocol> self(this);
         reset();
+        if (self)
+            emit communicationError(Error(Error::ErrorTimeout));
         return;
     } else if (m_link) {
         reopenLink();
@@ -452,10 +458,12 @@ void Protocol::setAuthenticated(bool executeForEveryType)
         executeNextMessage();
 }
 
-void Protocol::fail(Error::ErrorType code)
+void Protocol::fail(Error::ErrorType code, const QString& detail)
 {
+    const QPointer<Protocol> self(this);
     reset();
-    emit communicationError(Error(code));
+    if (self)
+        emit communicationError(Error(code, detail));
 }
 
 void Protocol::scheduleReconnect(int milliseconds)

@@ -105,7 +105,7 @@ private:
     void sendDirect(const QString& frame);
     void reportMessage(const Message& frame);
     void setAuthenticated(bool executeForEveryType);
-    void fail(Error::ErrorType code);
+    void fail(Error::ErrorType code, const QString& detail = QString());
     void scheduleReconnect(int milliseconds);
     void hmacClientStep(const Message& frame);
     bool hmacGatewayProofMatches(const Message& frame) const;

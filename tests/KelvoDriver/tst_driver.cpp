@@ -118,6 +118,8 @@ private slots:
     void eventConnectionErrorClosesIt();
     void lostEventConnectionReconnectsAtOnce();
     void closingEventConnectionDoesNotReconnect();
+    void commandClosedForMissingAcknowledgeSaysWhy_data();
+    void commandClosedForMissingAcknowledgeSaysWhy();
 
     void readyToCloseBeforeSetIsClosingReturns();
     void readyToCloseAfterUrgentAcknowledge();
@@ -341,6 +343,44 @@ void tst_Driver::closingEventConnectionDoesNotReconnect()
     QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusClosed);
     QCOMPARE(m_log.filter(QStringLiteral("event")).constLast(),
              QStringLiteral("A event disconnected"));
+}
+
+void tst_Driver::commandClosedForMissingAcknowledgeSaysWhy_data()
+{
+    QTest::addColumn<bool>("reconnectOnResponseTimeout");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("closed") << true
+                            << QStringList{QStringLiteral("A command disconnected"),
+                                           QStringLiteral("A command communication error 6")};
+    // A time-out that leaves the connection open is only logged, as before.
+    QTest::newRow("kept open") << false << QStringList();
+}
+
+void tst_Driver::commandClosedForMissingAcknowledgeSaysWhy()
+{
+    QFETCH(bool, reconnectOnResponseTimeout);
+    QFETCH(QStringList, expected);
+
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+    Driver driver;
+    driver.setResponseTimeout(200);
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setActionConnection(LOCALHOST, m_simulator->port(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    driver.openActionConnection(false, reconnectOnResponseTimeout);
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command authenticated")));
+    m_log.clear();
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+
+    if (reconnectOnResponseTimeout) {
+        QTRY_COMPARE(m_log, expected);
+        QCOMPARE(driver.actionConnectionStatus(), KelvoEnums::StatusClosed);
+    } else {
+        QTRY_COMPARE(driver.actionConnectionStatus(), KelvoEnums::StatusIdle);
+        QCOMPARE(m_log, expected);
+    }
 }
 
 void tst_Driver::readyToCloseBeforeSetIsClosingReturns()

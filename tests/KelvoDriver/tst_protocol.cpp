@@ -230,37 +230,38 @@ void tst_Protocol::handshake_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("expectedError");
     QTest::addColumn<bool>("clientRefuses");
+    QTest::addColumn<QString>("detail");
 
     const int none = GatewaySimulator::FaultNone;
     QTest::newRow("plain acknowledge")
-        << GatewaySimulator::AuthNone << none << QString() << false << QString() << 0 << false;
+        << GatewaySimulator::AuthNone << none << QString() << false << QString() << 0 << false << QString();
     QTest::newRow("password accepted")
-        << GatewaySimulator::AuthPassword << none << "12345" << false << "12345" << 0 << false;
+        << GatewaySimulator::AuthPassword << none << "12345" << false << "12345" << 0 << false << QString();
     QTest::newRow("wrong password")
         << GatewaySimulator::AuthPassword << none << "12345" << false << "54321"
-        << int(Error::ErrorAccess) << false;
+        << int(Error::ErrorAccess) << false << QString();
     QTest::newRow("password refused by the gateway")
         << GatewaySimulator::AuthPassword << int(GatewaySimulator::FaultRejectPassword) << "12345"
-        << false << "12345" << int(Error::ErrorAccess) << false;
+        << false << "12345" << int(Error::ErrorAccess) << false << QString();
     QTest::newRow("hmac sha1 accepted")
-        << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "s3cret" << 0 << false;
+        << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "s3cret" << 0 << false << QString();
     QTest::newRow("hmac sha256 accepted")
-        << GatewaySimulator::AuthHmacSha256 << none << "s3cret" << true << "s3cret" << 0 << false;
+        << GatewaySimulator::AuthHmacSha256 << none << "s3cret" << true << "s3cret" << 0 << false << QString();
     QTest::newRow("hmac sha1 wrong password")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "other"
-        << int(Error::ErrorHandshakeFailed) << false;
+        << int(Error::ErrorHandshakeFailed) << false << QString();
     QTest::newRow("hmac sha256 refused by the gateway")
         << GatewaySimulator::AuthHmacSha256 << int(GatewaySimulator::FaultRejectPassword)
-        << "s3cret" << true << "s3cret" << int(Error::ErrorHandshakeFailed) << false;
+        << "s3cret" << true << "s3cret" << int(Error::ErrorHandshakeFailed) << false << QString();
     QTest::newRow("hmac offered to a numeric client")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << false << "12345"
-        << int(Error::ErrorHandshakeFailed) << true;
+        << int(Error::ErrorHandshakeFailed) << true << QStringLiteral("The gateway asked for the HMAC method.");
     QTest::newRow("nonce sent to an hmac client")
         << GatewaySimulator::AuthPassword << none << "12345" << true << "12345"
-        << int(Error::ErrorHandshakeFailed) << true;
+        << int(Error::ErrorHandshakeFailed) << true << QStringLiteral("The gateway asked for the numeric password method.");
     QTest::newRow("connection type refused")
         << GatewaySimulator::AuthNone << int(GatewaySimulator::FaultRefuseConnectionType)
-        << QString() << false << QString() << int(Error::ErrorAccess) << false;
+        << QString() << false << QString() << int(Error::ErrorAccess) << false << QString();
 }
 
 void tst_Protocol::handshake()
@@ -272,6 +273,7 @@ void tst_Protocol::handshake()
     QFETCH(QString, password);
     QFETCH(int, expectedError);
     QFETCH(bool, clientRefuses);
+    QFETCH(QString, detail);
 
     m_simulator->setAuthMode(authMode);
     m_simulator->setFaults(GatewaySimulator::Faults(faults));
@@ -300,6 +302,11 @@ void tst_Protocol::handshake()
 
     QTRY_COMPARE(spies.communicationError.count(), 1);
     QCOMPARE(int(errorAt(spies.communicationError).errorType()), expectedError);
+    // A gateway that asks for the other method says which: the user knows what to tick.
+    QCOMPARE(errorAt(spies.communicationError).detail(), detail);
+    if (!detail.isEmpty())
+        QCOMPARE(errorAt(spies.communicationError).errorMessage(),
+                 QStringLiteral("Handshake has failed!\n") + detail);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QCOMPARE(spies.authenticated.count(), 0);
     QCOMPARE(spies.messageReceived.count(), 0);
@@ -569,10 +576,19 @@ void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
 
+    QStringList events;
+    connect(&protocol, &Protocol::disconnected, this, [&] { events << QStringLiteral("disconnected"); });
+    connect(&protocol, &Protocol::communicationError, this,
+            [&](const Error& error) { events << QStringLiteral("error %1").arg(error.errorType()); });
+
     QTRY_COMPARE(spies.disconnected.count(), 1);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QVERIFY(m_logLines.contains(qMakePair(Logger::Trace, QStringLiteral("Wait for responce TIMEOUT"))));
-    QCOMPARE(spies.communicationError.count(), 0);
+    // Closed because the gateway went silent: the close is reported with its reason, after it.
+    QCOMPARE(events, QStringList() << QStringLiteral("disconnected") << QStringLiteral("error 6"));
+    QCOMPARE(errorAt(spies.communicationError).errorMessage(),
+             QStringLiteral("The operation timed out!"));
+    QCOMPARE(spies.connectionError.count(), 0);
     QCOMPARE(spies.connected.count(), 1);
     QTRY_COMPARE(m_simulator->sessionCount(), 0);
 }
@@ -599,8 +615,11 @@ void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
                  QStringList() << Message::MSG_BEGIN_ACTION_SOCKET << QStringLiteral("*1*1*23##"));
     QCOMPARE(receivedBy(*m_simulator, 1),
              QStringList() << Message::MSG_BEGIN_ACTION_SOCKET << QStringLiteral("*1*1*21##"));
-    QCOMPARE(spies.communicationError.count(), 0);
     QTRY_COMPARE(protocol.status(), KelvoEnums::StatusClosed);
+    // Reopening for the waiting frames is routine; only the final close is reported.
+    QTRY_COMPARE(spies.communicationError.count(), 1);
+    QCOMPARE(errorAt(spies.communicationError).errorType(), Error::ErrorTimeout);
+    QCOMPARE(spies.disconnected.count(), 3);
 }
 
 void tst_Protocol::defaultReconnectOptions_data()
