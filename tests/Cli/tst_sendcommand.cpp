@@ -204,6 +204,14 @@ void tst_SendCommand::usageErrors_data()
                        QStringLiteral("*1*1*21##")}
         << "invalid value '0' for --timeout-ms";
     QTest::newRow("empty frame") << QStringList{QString()} << "invalid frame ''";
+    QTest::newRow("text password without hmac")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("abc"),
+                       QStringLiteral("*1*1*21##")}
+        << "the numeric password method takes digits only (use --hmac for a text password)";
+    QTest::newRow("password beyond 64 bits without hmac")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("99999999999999999999"),
+                       QStringLiteral("*1*1*21##")}
+        << "the numeric password method takes digits only (use --hmac for a text password)";
     QTest::newRow("unknown option")
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("*1*1*21##")}
         << "Unknown option 'bogus'.";
