@@ -2,6 +2,7 @@
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/KelvoEnums.h>
 #include <KelvoDriver/Message.h>
+#include <KelvoDriver/MessageQueue.h>
 #include <KelvoDriver/Protocol.h>
 
 #include <Log/Logger.h>
@@ -31,6 +32,7 @@ using Velmar::KelvoDriver::HexStringConverter;
 using Velmar::KelvoDriver::Error;
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
+using Velmar::KelvoDriver::MessageQueue;
 using Velmar::KelvoDriver::Protocol;
 using Velmar::Log::Logger;
 using Velmar::Simulator::GatewaySimulator;
@@ -246,6 +248,7 @@ private slots:
     void responseTimeoutWithoutReconnectSendsNext();
     void responseTimeoutWithNothingWaitingCloses();
     void responseTimeoutWithFramesWaitingReopens();
+    void framesForSilentGatewayStayBounded();
 
     void defaultReconnectOptions_data();
     void defaultReconnectOptions();
@@ -809,6 +812,31 @@ void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
     QTRY_COMPARE(spies.communicationError.count(), 1);
     QCOMPARE(errorAt(spies.communicationError).errorType(), Error::ErrorTimeout);
     QCOMPARE(spies.disconnected.count(), 3);
+}
+
+void tst_Protocol::framesForSilentGatewayStayBounded()
+{
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    ProtocolSpies spies(&protocol);
+    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
+                           KelvoEnums::ConnectionTypeAction, QString());
+    protocol.open(false, false);
+    QTRY_COMPARE(spies.authenticated.count(), 1);
+
+    // The first frame waits for its acknowledge; a timer keeps sending behind it.
+    const int excess = 25;
+    for (int i = 0; i <= MessageQueue::CAPACITY + excess; ++i)
+        protocol.sendMessage(Message(QStringLiteral("*1*1*%1##").arg(10 + i % 90)));
+    QCOMPARE(protocol.status(), KelvoEnums::StatusWaitingForServerAck);
+    int dropped = 0;
+    for (const auto& line : qAsConst(m_logLines)) {
+        if (line.first == Logger::Warning
+            && line.second.startsWith(QStringLiteral("Outgoing queue full")))
+            ++dropped;
+    }
+    QCOMPARE(dropped, excess);
 }
 
 void tst_Protocol::defaultReconnectOptions_data()
