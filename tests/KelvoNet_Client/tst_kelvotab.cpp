@@ -212,6 +212,7 @@ private slots:
     void eventConnectionOpensAuthenticatesAndCloses();
     void connectionFailuresShownInLabels_data();
     void connectionFailuresShownInLabels();
+    void closeForAMissingAnswerSaysSo();
     void logKeepsTheNewest501Rows();
     void refusedFramesStandOutInTheLog();
 
@@ -910,21 +911,36 @@ void tst_KelvoTab::connectionFailuresShownInLabels_data()
 {
     QTest::addColumn<bool>("listening");
     QTest::addColumn<GatewaySimulator::Faults>("faults");
+    QTest::addColumn<GatewaySimulator::AuthMode>("mode");
+    QTest::addColumn<bool>("hmac");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("refused") << false << GatewaySimulator::Faults() << "Connection was refused!";
+    const GatewaySimulator::Faults none;
+    QTest::newRow("refused") << false << none << GatewaySimulator::AuthPassword << false
+                             << "Connection was refused!";
     QTest::newRow("wrong password")
         << true << GatewaySimulator::Faults(GatewaySimulator::FaultRejectPassword)
-        << "Access error!";
+        << GatewaySimulator::AuthPassword << false << "Access error!";
+    // The handshake error says which method the gateway wanted.
+    QTest::newRow("HMAC asked for, HMAC unticked")
+        << true << none << GatewaySimulator::AuthHmacSha256 << false
+        << "Handshake has failed!\nThe gateway asked for the HMAC method.";
+    QTest::newRow("numeric password asked for, HMAC ticked")
+        << true << none << GatewaySimulator::AuthPassword << true
+        << "Handshake has failed!\nThe gateway asked for the numeric password method.";
 }
 
 void tst_KelvoTab::connectionFailuresShownInLabels()
 {
     QFETCH(bool, listening);
     QFETCH(GatewaySimulator::Faults, faults);
+    QFETCH(GatewaySimulator::AuthMode, mode);
+    QFETCH(bool, hmac);
     QFETCH(QString, message);
 
     m_simulator->setFaults(faults);
+    m_simulator->setAuthMode(mode);
+    TesterSettings::instance()->hmac = hmac;
     const quint16 port = listening ? m_simulator->port() : closedPort();
     TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(port)};
     auto tab = makeTab();
@@ -947,6 +963,26 @@ void tst_KelvoTab::connectionFailuresShownInLabels()
     QVERIFY(w.eventButton->isEnabled());
     QVERIFY(w.inputsEnabled());
     QCOMPARE(tab->driver()->monitorConnectionStatus(), KelvoEnums::StatusClosed);
+}
+
+void tst_KelvoTab::closeForAMissingAnswerSaysSo()
+{
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    tab->driver()->setResponseTimeout(300);
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(commandFramesReceived(LIGHT_ON), 1);
+    QTRY_COMPARE(w.commandLabel->text(),
+                 QStringLiteral("Command Disconnected \nThe operation timed out!"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(!w.closeSendButton->isEnabled());
+    QVERIFY(w.inputsEnabled());
+    QCOMPARE(w.log->rowCount(), 0);
 }
 
 void tst_KelvoTab::logKeepsTheNewest501Rows()
