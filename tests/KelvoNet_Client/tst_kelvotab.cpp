@@ -1,3 +1,5 @@
+#include "common/ClosedPort.h"
+
 #include <KelvoNet_Client/KelvoTab.h>
 #include <KelvoNet_Client/TesterSettings.h>
 
@@ -162,12 +164,7 @@ private:
     QHash<QByteArray, int> m_received;
 };
 
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
+using TestCommon::closedPort;
 
 } // namespace
 

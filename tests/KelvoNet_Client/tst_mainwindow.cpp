@@ -75,6 +75,21 @@ T* tabChild(TesterWindow* window, const QString& name)
     return window->tab()->findChild<T*>(name);
 }
 
+// Shows the window active with a new tester window whose box @p boxName has the focus, as
+// when the user is typing in it; null when the focus cannot be had.
+QLineEdit* editingInNewTester(MainWindow& window, const QString& boxName)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    TesterWindow* tester = window.createMdiChild();
+    tester->show();
+    QLineEdit* edit = tabChild<QComboBox>(tester, boxName)->lineEdit();
+    edit->setFocus();
+    return QTest::qWaitFor([edit] { return edit->hasFocus(); }) ? edit : nullptr;
+}
+
 using TestCommon::closedPort;
 
 } // namespace
@@ -330,14 +345,8 @@ void tst_MainWindow::positionAndSizeWrittenAndReadBack()
 void tst_MainWindow::closingSavesTheTextBeingEdited()
 {
     MainWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    TesterWindow* tester = window.createMdiChild();
-    tester->show();
-    QLineEdit* edit = tabChild<QComboBox>(tester, "frameBox3")->lineEdit();
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    QLineEdit* edit = editingInNewTester(window, "frameBox3");
+    QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("*#13**0##"));
 
     QVERIFY(window.close());
@@ -364,14 +373,8 @@ void tst_MainWindow::closingSavesTheHostBeingEditedFixedUp()
     QFETCH(QString, saved);
 
     MainWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    TesterWindow* tester = window.createMdiChild();
-    tester->show();
-    QLineEdit* edit = tabChild<QComboBox>(tester, "hostBox")->lineEdit();
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    QLineEdit* edit = editingInNewTester(window, "hostBox");
+    QVERIFY(edit);
     edit->clear();
     // Inserted as pasted: a typed tab would move the focus and finish the editing.
     edit->insert(typed);
