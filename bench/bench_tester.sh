@@ -61,6 +61,8 @@ run_soak() {
     local name=$1 filter=$2
     shift 2
     local log="$work/simulator-$name.log"
+    # Created here: the job below may not have opened it yet when it is first read.
+    : >"$log"
     # Without the trap, the job is the simulator itself: stopping it must not run cleanup.
     (
         trap - EXIT
