@@ -103,7 +103,7 @@ struct Readings
             cen.read(message);
             break;
         case KelvoEnums::SystemLoadManagement: {
-            loadManagement.reading = LoadManagementMessage::receiveMessage(message);
+            loadManagement.reading.emplace(LoadManagementMessage::receiveMessage(message));
             expected = loadManagement.reading->maxPartialMessagesCount();
             received = loadManagement.reading->partialMessages().size();
             progress = expected > 1;

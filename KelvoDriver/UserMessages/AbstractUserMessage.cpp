@@ -134,6 +134,22 @@ Utilities::Value<int> AbstractUserMessage::parameter(const Message& message, int
     const QString& text = message.rawParameters.at(index);
     if (text.isEmpty())
         return {};
+    // Short runs of plain digits are nearly every parameter; Qt's conversion goes
+    // through the locale and costs more than the rest of the reading.
+    if (text.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u < '0' || u > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (u - '0');
+        }
+        if (digits)
+            return {true, value};
+    }
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     if (ok)

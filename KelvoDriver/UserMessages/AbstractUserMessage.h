@@ -30,6 +30,8 @@ public:
     explicit AbstractUserMessage(const Message& message);
     AbstractUserMessage(const AbstractUserMessage&) = default;
     AbstractUserMessage& operator=(const AbstractUserMessage&) = default;
+    AbstractUserMessage(AbstractUserMessage&&) noexcept = default;
+    AbstractUserMessage& operator=(AbstractUserMessage&&) noexcept = default;
 
     /** The WHERE text of @p address, written by the class that owns its device type. */
     static QString createAddressString(const Address& address, Address::Direction direction);

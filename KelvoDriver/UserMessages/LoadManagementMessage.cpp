@@ -187,7 +187,8 @@ LoadManagementMessage LoadManagementMessage::receiveMessage(const Message& messa
     s_messagesOrder.removeOne(key);
     s_pendingBytes -= complete->m_tableBytes;
     complete->translatePartialMessages(dimension);
-    return *complete;
+    complete->m_tableBytes = 0;
+    return std::move(*complete);
 }
 
 LoadManagementMessage* LoadManagementMessage::getMessageFor(const Key& key)

@@ -53,8 +53,10 @@ public:
 
     LoadManagementMessage() = default;
     LoadManagementMessage(const LoadManagementMessage& other);
+    LoadManagementMessage(LoadManagementMessage&& other) noexcept = default;
     virtual ~LoadManagementMessage();
     virtual LoadManagementMessage& operator=(const LoadManagementMessage& other);
+    LoadManagementMessage& operator=(LoadManagementMessage&& other) noexcept = default;
     /** Copies every field and the partial messages of @p other. */
     void copyFrom(const LoadManagementMessage& other);
 

@@ -20,6 +20,8 @@ public:
     virtual ~LoadManagementPartialMessage() = default;
     LoadManagementPartialMessage(const LoadManagementPartialMessage&) = default;
     LoadManagementPartialMessage& operator=(const LoadManagementPartialMessage&) = default;
+    LoadManagementPartialMessage(LoadManagementPartialMessage&&) noexcept = default;
+    LoadManagementPartialMessage& operator=(LoadManagementPartialMessage&&) noexcept = default;
 
     /**
      * Reads one frame: dimension frames by their dimension (too few parameters or
