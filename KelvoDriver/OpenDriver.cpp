@@ -21,17 +21,6 @@ namespace KelvoDriver {
 
 using namespace UserMessages;
 
-/*
- * A listener may delete the driver from a callback. Each typed dispatch puts one
- * of these on its stack; the destructor marks every one that is running, and a
- * dispatch that finds itself marked returns without touching the driver again.
- */
-struct OpenDriver::DispatchGuard
-{
-    bool destroyed = false;
-    DispatchGuard* outer = nullptr;
-};
-
 namespace {
 
 /**
@@ -140,11 +129,7 @@ struct Readings
 
 OpenDriver::OpenDriver(QObject* parent) : Driver(parent) {}
 
-OpenDriver::~OpenDriver()
-{
-    for (DispatchGuard* guard = m_dispatchGuard; guard; guard = guard->outer)
-        guard->destroyed = true;
-}
+OpenDriver::~OpenDriver() = default;
 
 void OpenDriver::registerListener(KelvoListener* listener)
 {
@@ -163,7 +148,7 @@ void OpenDriver::unregisterListener(Listener* listener)
         Listener* const entry = m_typedListeners.at(i);
         if (entry != listener)
             continue;
-        if (m_typedDispatchDepth == 0) {
+        if (!m_typedGuard.isCallingOut()) {
             m_typedListeners.removeAt(i--);
         } else {
             // Only blanked while a dispatch walks the list by index.
@@ -181,26 +166,18 @@ void OpenDriver::unregisterListener(KelvoListener* listener)
 
 void OpenDriver::sendMessageToListeners(const Message& message, const Message& source, bool monitor)
 {
-    DispatchGuard guard;
-    guard.outer = m_dispatchGuard;
-    m_dispatchGuard = &guard;
-    const auto leave = [&guard, this] {
-        if (guard.destroyed)
-            return true;
-        m_dispatchGuard = guard.outer;
-        return false;
-    };
-
+    // Listeners may unregister listeners or delete the driver from any callback.
+    const ReentryGuard::Scope scope(m_typedGuard);
     Driver::sendMessageToListeners(message, source, monitor);
-    if (guard.destroyed)
+    if (!scope.alive())
         return;
 
     const Readings readings(message);
-    ++m_typedDispatchDepth;
-    for (int i = 0; i < m_typedListeners.size(); ++i) {
+    // Each callback may unregister listeners or delete the driver: the walk ends
+    // when the driver is gone, and a listener removed meanwhile gets no more calls.
+    for (int i = 0; scope.alive() && i < m_typedListeners.size(); ++i) {
         KelvoListener* const l = m_typedListeners.at(i);
-        // Each callback may unregister listeners or delete the driver.
-        const auto alive = [&]() { return !guard.destroyed && m_typedListeners.value(i) == l; };
+        const auto alive = [&]() { return scope.alive() && m_typedListeners.at(i) == l; };
         if (!l)
             continue;
         if (readings.lights.present()) {
@@ -269,9 +246,9 @@ void OpenDriver::sendMessageToListeners(const Message& message, const Message& s
             l->loadManagementMessageReceived(this, readings.loadManagement.value(), message,
                                              monitor);
     }
-    if (leave())
+    if (!scope.alive())
         return;
-    if (--m_typedDispatchDepth == 0 && m_typedListenersRemoved) {
+    if (m_typedListenersRemoved && scope.isOutermost()) {
         m_typedListeners.removeAll(nullptr);
         m_typedListenersRemoved = false;
     }

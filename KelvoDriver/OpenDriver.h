@@ -4,6 +4,7 @@
 #include "KelvoDriverGlobal.h"
 #include "KelvoEnums.h"
 #include "Message.h"
+#include "ReentryGuard.h"
 
 #include <Utilities/Devices/DeviceEnums.h>
 #include <Utilities/Value.h>
@@ -142,15 +143,11 @@ public:
     void resetLoadCounter(const QString& where, int counter);
 
 private:
-    struct DispatchGuard;
-
     void send(const Message& message, Message::Priority priority);
 
     QList<KelvoListener*> m_typedListeners;
-    int m_typedDispatchDepth = 0;
     bool m_typedListenersRemoved = false;
-    // The innermost typed dispatch running; the destructor tells each one.
-    DispatchGuard* m_dispatchGuard = nullptr;
+    ReentryGuard m_typedGuard;
 };
 
 } // namespace KelvoDriver

@@ -157,6 +157,9 @@ void tst_MonitorCommand::usageErrors_data()
                               << "invalid port '99999'";
     QTest::newRow("frame given") << QStringList{QStringLiteral("*1*1*21##")}
                                  << "unexpected argument '*1*1*21##'";
+    QTest::newRow("text password without hmac")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("abc")}
+        << "the numeric password method takes digits only (use --hmac for a text password)";
 }
 
 void tst_MonitorCommand::usageErrors()
