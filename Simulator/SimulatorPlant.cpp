@@ -89,8 +89,8 @@ SimulatorPlant::~SimulatorPlant() = default;
 QString SimulatorPlant::description()
 {
     return QStringLiteral(
-               "  lights 11 to 13, 21 to 23, 31, 32 (WHO 1): on/off, dimmer levels, timers, up and\n"
-               "    down, level at speed; any other point address joins when first used\n"
+               "  lights 11 to 13, 21 to 23, 31, 32 (WHO 1): on/off, dimmer levels, timers, up\n"
+               "    and down, level at speed; any other point address joins when first used\n"
                "  light sensors at every light point (WHO 1, dimension 6; WHO 24, dimension 18)\n"
                "  presence sensors at every light point (WHO 1, dimension 7), and the lighting\n"
                "    gateway recognition (WHO 1013)\n"
@@ -338,7 +338,8 @@ SimulatorPlant::Result SimulatorPlant::handleSensorRequest(int who, const QStrin
         if (target.kind != TargetPoint || dimension.size() != 1)
             return nack();
         if (dimension.first() == QLatin1String("6"))
-            result.answers << QStringLiteral("*#1*%1*6*%2##").arg(where).arg(100 + 25 * areaOf(where));
+            result.answers
+                << QStringLiteral("*#1*%1*6*%2##").arg(where).arg(100 + 25 * areaOf(where));
         else
             result.answers << QStringLiteral("*#1*%1*7*0*1*30##").arg(where);
     }
