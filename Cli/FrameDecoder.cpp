@@ -91,22 +91,6 @@ QStringList FrameDecoder::decode(const Message& message)
     return m_lines;
 }
 
-QString FrameDecoder::escaped(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (c == QLatin1Char('\\'))
-            result += QStringLiteral("\\\\");
-        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
-            result += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-        else
-            result += c;
-    }
-    return result;
-}
-
 void FrameDecoder::lightMessageReceived(const OpenDriver*, const LightsMessage& m, const Message&,
                                         bool)
 {
