@@ -181,7 +181,9 @@ Result ThermoregulationPlant::handleRequest(const Message& frame)
     Result result;
     if (dimension == 15) {
         // The probe number travels as the dimension's parameter.
-        if (!m_probes.contains(where) || frame.rawParameters.size() != 1)
+        int probe = 0;
+        if (!m_probes.contains(where) || frame.rawParameters.size() != 1
+            || !SimulatorPlant::toNumber(frame.rawParameters.first(), &probe))
             return SimulatorPlant::nack();
         result.answers << QStringLiteral("*#4*%1*15#%2*%3*1##")
                               .arg(where, frame.rawParameters.first(), code(m_probes.value(where)))
