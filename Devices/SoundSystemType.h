@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Velmar {
+namespace Devices {
+
+/** Whether a gateway's sound system carries one channel or several. */
+enum SoundSystemType { Monochannel = 0, Multichannel = 1 };
+
+} // namespace Devices
+} // namespace Velmar
