@@ -1,0 +1,12 @@
+#include "EnergyDailyCache.h"
+
+namespace Velmar {
+namespace Devices {
+
+EnergyDailyCache::EnergyDailyCache()
+{
+    hourlyValues.reserve(HOURS_PER_DAY);
+}
+
+} // namespace Devices
+} // namespace Velmar

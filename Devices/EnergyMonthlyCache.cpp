@@ -1,0 +1,12 @@
+#include "EnergyMonthlyCache.h"
+
+namespace Velmar {
+namespace Devices {
+
+EnergyMonthlyCache::EnergyMonthlyCache()
+{
+    periods.reserve(2);
+}
+
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,12 @@
+#include "LastUpdatedTracker.h"
+
+namespace Velmar {
+namespace Devices {
+
+void LastUpdatedTracker::markUpdatedNow()
+{
+    m_lastUpdated = QDateTime::currentDateTime();
+}
+
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,12 @@
+#include "PresenceSensorDevice.h"
+
+namespace Velmar {
+namespace Devices {
+
+PresenceSensorDevice::PresenceSensorDevice(const SensorDeviceProperties& properties, int context)
+    : BaseDevice(context), m_properties(properties)
+{
+}
+
+} // namespace Devices
+} // namespace Velmar
