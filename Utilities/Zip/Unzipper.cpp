@@ -67,7 +67,7 @@ bool Unzipper::openZip(const QString& path)
     const QByteArray encoded = path.toUtf8();
     m_handle = unzOpen64(encoded.constData());
     if (!m_handle)
-        return fail(OpenError, path);
+        return fail(QFileInfo::exists(path) ? OpenError : FileNotFoundError, path);
     m_outputFolder = stripOffExtension(path);
     return true;
 }
@@ -397,6 +397,8 @@ QString Unzipper::errorString() const
         return tr("No error");
     case NotOpenError:
         return tr("No archive is open");
+    case FileNotFoundError:
+        return tr("%1 does not exist").arg(m_errorDetail);
     case OpenError:
         return tr("%1 cannot be opened as a zip archive").arg(m_errorDetail);
     case ArchiveInfoError:

@@ -26,6 +26,7 @@ public:
     enum Error {
         NoError,
         NotOpenError,
+        FileNotFoundError,
         OpenError,
         ArchiveInfoError,
         EntryNotFoundError,
