@@ -315,6 +315,7 @@ private slots:
     void init();
     void roundTripOfEveryKind();
     void documentLayout();
+    void savedTextIsTheDocument();
     void storedTypeCodes_data();
     void storedTypeCodes();
     void emptyAddressPartsAreOmitted();
@@ -422,6 +423,21 @@ void tst_XmlSerializer::documentLayout()
                                     "soundSystemType=0", "descr=GW", "ipmode=0", "ipaddr=10.0.0.9",
                                     "port=20000", "pwd=", "viewer=1"}));
     QVERIFY(text.contains("<pwd/>"));
+}
+
+void tst_XmlSerializer::savedTextIsTheDocument()
+{
+    // A file is saved as text directly; it must say what the document tree says.
+    const std::unique_ptr<Configuration> configuration = everyKind();
+    static_cast<WebServerDeviceProperties*>(configuration->webServers().at(0))
+        ->setDescription(QStringLiteral("quotes \" ' and <tags> & ampersands\tand tabs"));
+    configuration->guiProperties().setCarouselScale(ConfigPage::PageTypeLighting, 0.3);
+    const QByteArray text = XmlSerializer::documentText(*configuration);
+    QDomDocument parsed;
+    QVERIFY(parsed.setContent(text));
+    QCOMPARE(parsed.toString(4), XmlSerializer::buildDocument(*configuration).toString(4));
+    QVERIFY(text.endsWith("</configurator>\n"));
+    QVERIFY(!text.contains("<?xml"));
 }
 
 void tst_XmlSerializer::storedTypeCodes_data()
