@@ -28,7 +28,7 @@ void DomXmlSink::text(const QString& tag, const QString& text)
 {
     QDomElement element = m_document.createElement(tag);
     if (!text.isEmpty())
-        element.appendChild(m_document.createTextNode(text));
+        element.appendChild(m_document.createTextNode(DomTools::xmlText(text)));
     m_open.last().appendChild(element);
 }
 

@@ -214,13 +214,9 @@ bool GuiXmlSerializer::read(const QString& path, GuiProperties& gui)
 
 bool GuiXmlSerializer::write(const QString& path, const GuiProperties& gui)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
     QDomDocument document;
-    if (!BoundedDomParser::parse(file.readAll(), document))
+    if (!DomTools::loadFile(path, document))
         return false;
-    file.close();
     const QDomElement element = DomTools::findFirst(document, GUI_TAG);
     if (element.isNull())
         return false;

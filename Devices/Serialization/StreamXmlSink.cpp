@@ -1,5 +1,7 @@
 #include "StreamXmlSink.h"
 
+#include "DomTools.h"
+
 namespace Velmar {
 namespace Devices {
 namespace Serialization {
@@ -25,7 +27,7 @@ void StreamXmlSink::text(const QString& tag, const QString& text)
     if (text.isEmpty())
         m_writer.writeEmptyElement(tag);
     else
-        m_writer.writeTextElement(tag, text);
+        m_writer.writeTextElement(tag, DomTools::xmlText(text));
 }
 
 } // namespace Serialization

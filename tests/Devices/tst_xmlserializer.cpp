@@ -1,3 +1,4 @@
+#include "common/Files.h"
 #include "common/ProcessRunner.h"
 
 #include <Devices/ActuatorDeviceProperties.h>
@@ -35,6 +36,8 @@ using Velmar::Utilities::Zip::Unzipper;
 using Velmar::Utilities::Zip::Zipper;
 using Type = BaseDeviceProperties::DeviceType;
 using Enums = Velmar::Utilities::Devices::DeviceEnums;
+using TestCommon::readFile;
+using TestCommon::writeFile;
 
 namespace {
 
@@ -44,12 +47,6 @@ DeviceAddress address(int area, int point, int level = 3, int interface = 1, int
                       const QList<int>& groups = {})
 {
     return DeviceAddress(area, point, level, interface, pul, groups);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A document with the given body inside "configurator", as a project file at @p path.
@@ -430,7 +427,7 @@ void tst_XmlSerializer::savedTextIsTheDocument()
     // A file is saved as text directly; it must say what the document tree says.
     const std::unique_ptr<Configuration> configuration = everyKind();
     static_cast<WebServerDeviceProperties*>(configuration->webServers().at(0))
-        ->setDescription(QStringLiteral("quotes \" ' and <tags> & ampersands\tand tabs"));
+        ->setDescription(QStringLiteral("quotes \" ' and <tags> & ampersands\tand tabs\x01\x1b"));
     configuration->guiProperties().setCarouselScale(ConfigPage::PageTypeLighting, 0.3);
     const QByteArray text = XmlSerializer::documentText(*configuration);
     QDomDocument parsed;
@@ -438,6 +435,14 @@ void tst_XmlSerializer::savedTextIsTheDocument()
     QCOMPARE(parsed.toString(4), XmlSerializer::buildDocument(*configuration).toString(4));
     QVERIFY(text.endsWith("</configurator>\n"));
     QVERIFY(!text.contains("<?xml"));
+    QVERIFY(!text.contains('\x1b'));
+    // Characters XML can't hold are dropped, so the file reads back.
+    const QString file = path(QStringLiteral("controls.wdprj"));
+    QVERIFY(XmlSerializer::write(*configuration, file));
+    const std::unique_ptr<Configuration> read(XmlSerializer::read(file, nullptr));
+    QVERIFY(read);
+    QCOMPARE(read->webServers().at(0)->description(),
+             QStringLiteral("quotes \" ' and <tags> & ampersands\tand tabs"));
 }
 
 void tst_XmlSerializer::storedTypeCodes_data()
