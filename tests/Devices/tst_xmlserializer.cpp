@@ -320,6 +320,7 @@ private slots:
     void versions();
     void refusedFiles_data();
     void refusedFiles();
+    void entryTooLarge();
     void numbersThatDoNotParse();
     void idsFromTheWholeDocument();
     void droppedItems();
@@ -619,6 +620,28 @@ void tst_XmlSerializer::refusedFiles()
     QVERIFY2(lines.at(0).contains(logged), qPrintable(lines.at(0)));
     QVERIFY(lines.at(0).contains("XmlSerializer::read"));
     QVERIFY(lines.at(0).contains(file));
+}
+
+void tst_XmlSerializer::entryTooLarge()
+{
+    // An archive whose entry claims 300 MiB: refused before anything is inflated.
+    const QString file = path(QStringLiteral("huge.wdprj"));
+    QVERIFY(XmlSerializer::write(*everyKind(), file));
+    QByteArray bytes = readFile(file);
+    const auto setSize = [&bytes](int offset) {
+        const quint32 size = 300u * 1024 * 1024;
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char((size >> (8 * i)) & 0xff);
+    };
+    setSize(22);
+    setSize(bytes.indexOf("PK\x01\x02") + 24);
+    QVERIFY(writeFile(file, bytes));
+
+    QString error;
+    const std::unique_ptr<Configuration> configuration(XmlSerializer::read(file, &error));
+    QVERIFY(!configuration);
+    QCOMPARE(error, QStringLiteral("The project file could not be opened: The archive entry "
+                                   "\"config.xml\" is larger than 256 MiB"));
 }
 
 void tst_XmlSerializer::numbersThatDoNotParse()
