@@ -899,9 +899,9 @@ bool XmlSerializer::write(const Configuration& configuration, const QString& pat
     const QString archivePath = projectFilePath(path);
     const QByteArray text = documentText(configuration);
     const QString folder = QFileInfo(archivePath).absolutePath();
-    const auto failed = [&archivePath](const QString& reason) {
-        Logger(Logger::Error) << Q_FUNC_INFO << ": could not write to file" << archivePath
-                              << reason;
+    const char* const signature = Q_FUNC_INFO;
+    const auto failed = [&archivePath, signature](const QString& reason) {
+        Logger(Logger::Error) << signature << ": could not write to file" << archivePath << reason;
         return false;
     };
     if (!QDir().mkpath(folder))
