@@ -1,6 +1,7 @@
 #include "MonitorCommand.h"
 #include "ParseCommand.h"
 #include "PasswordCommand.h"
+#include "ProjectCommand.h"
 #include "SendCommand.h"
 #include "SimulateCommand.h"
 
@@ -26,6 +27,7 @@ const Subcommand SUBCOMMANDS[] = {
     {"send", "Send frames on the command connection and print the answers", &SendCommand::run},
     {"monitor", "Print the frames of the event connection", &MonitorCommand::run},
     {"simulate", "Run a simulated gateway", &SimulateCommand::run},
+    {"project", "Inspect, create and convert project files", &ProjectCommand::run},
 };
 
 void printUsage(FILE* out)
