@@ -103,7 +103,8 @@ inline BaseDeviceProperties* load(int area, const QString& name = QStringLiteral
 class Project
 {
 public:
-    Project() : m_configuration(false) {}
+    /** With @p pages the default pages are made, so that a saved project keeps its devices. */
+    explicit Project(bool pages = false) : m_configuration(pages) {}
 
     /** Adds a gateway at a fixed address of its own; returns its id. */
     int plant(const QString& name, SoundSystemType sound = Monochannel)

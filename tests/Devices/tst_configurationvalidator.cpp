@@ -1,8 +1,12 @@
 #include "ValidationFixture.h"
 
+#include <Devices/Serialization/XmlSerializer.h>
+
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ValidationFixture;
+using Velmar::Devices::Serialization::XmlSerializer;
 
 Q_DECLARE_METATYPE(Velmar::Devices::BaseDeviceProperties*)
 
@@ -505,12 +509,31 @@ private slots:
         QCOMPARE(items.last().errorType(), WarningLoadItemAddress);
     }
 
-    void unreadableFile()
+    void files()
     {
         QString message;
         QVERIFY(!ConfigurationValidator::isValid(QStringLiteral("/nonexistent/project.wdprj"),
                                                  &message));
         QVERIFY(!message.isEmpty());
+        QVERIFY(message != ConfigurationValidator::configurationHasErrorsMessage());
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Project project(true);
+        const int p = project.plant("Home");
+        project.add(p, load(1));
+        project.add(p, load(1));
+        const QString warnings = dir.filePath("warnings.wdprj");
+        QVERIFY(XmlSerializer::write(*project.configuration(), warnings));
+        message.clear();
+        QVERIFY(ConfigurationValidator::isValid(warnings, &message));
+        QCOMPARE(message, QString());
+
+        project.add(p, light(T::TypeOnOff, addr(0, 0)));
+        const QString errors = dir.filePath("errors.wdprj");
+        QVERIFY(XmlSerializer::write(*project.configuration(), errors));
+        QVERIFY(!ConfigurationValidator::isValid(errors, &message));
+        QCOMPARE(message, ConfigurationValidator::configurationHasErrorsMessage());
     }
 
     void hostileDescriptions()
