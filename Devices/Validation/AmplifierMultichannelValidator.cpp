@@ -22,7 +22,7 @@ void AmplifierMultichannelValidator::validate(QList<ValidationItem>& items)
     AddressVerifier::areaIdValues(AddressTypeMultichannelAmp, areas);
     QList<BaseDeviceProperties*> amplifiers;
     QList<int> points;
-    for (const BaseDeviceProperties* plant : configuration()->webServers()) {
+    for (const BaseDeviceProperties* plant : plants()) {
         const auto* server = dynamic_cast<const WebServerDeviceProperties*>(plant);
         if (!server || server->soundSystemType() != Multichannel)
             continue;
@@ -54,8 +54,7 @@ void AmplifierMultichannelValidator::setItemMessage(ValidationItem& item) const
 void AmplifierMultichannelValidator::collectDevices(int serverId,
                                                     QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupAmplifiers, serverId,
-                                       true);
+    collectGroup(BaseDeviceProperties::GroupAmplifiers, serverId, devices);
 }
 
 } // namespace Validation

@@ -19,11 +19,9 @@ ValidationErrorType AutomationAddressValidator::errorType() const
 void AutomationAddressValidator::collectDevices(int serverId,
                                                 QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupLighting, serverId,
-                                       true);
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupSensors, serverId, true);
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupAutomation, serverId,
-                                       true);
+    collectGroup(BaseDeviceProperties::GroupLighting, serverId, devices);
+    collectGroup(BaseDeviceProperties::GroupSensors, serverId, devices);
+    collectGroup(BaseDeviceProperties::GroupAutomation, serverId, devices);
     configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeScenario, serverId);
     configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeAirConditioningBasic,
                                       serverId);

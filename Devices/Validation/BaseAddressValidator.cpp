@@ -51,7 +51,7 @@ bool BaseAddressValidator::haveSameFullAddress(const DeviceAddress& a, const Dev
 void BaseAddressValidator::validate(QList<ValidationItem>& items)
 {
     QList<BaseDeviceProperties*> devices;
-    for (const BaseDeviceProperties* plant : configuration()->webServers()) {
+    for (const BaseDeviceProperties* plant : plants()) {
         devices.clear();
         collectDevices(plant->id(), devices);
         for (const QList<BaseDeviceProperties*>& group : findDuplicates(devices))

@@ -3,6 +3,7 @@
 #include "Devices/DevicesGlobal.h"
 #include "Devices/Validation/BaseConfigurationValidator.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <array>
@@ -45,7 +46,10 @@ protected:
         std::array<int, 6> parts;
 
         bool operator==(const AddressKey& other) const { return parts == other.parts; }
-        bool operator<(const AddressKey& other) const { return parts < other.parts; }
+        friend uint qHash(const AddressKey& key, uint seed = 0)
+        {
+            return qHashRange(key.parts.cbegin(), key.parts.cend(), seed);
+        }
     };
 
     void validate(QList<ValidationItem>& items) override;

@@ -1,5 +1,7 @@
 #include "BaseConfigurationValidator.h"
 
+#include "ValidationCache_p.h"
+
 #include "Devices/ConfigUtilities.h"
 #include "Devices/Configuration.h"
 #include "Devices/StringConsts.h"
@@ -20,9 +22,35 @@ void BaseConfigurationValidator::run(const Configuration* configuration,
 {
     if (!configuration)
         return;
+    ValidationCache cache(configuration);
+    run(configuration, cache, items);
+}
+
+void BaseConfigurationValidator::run(const Configuration* configuration, ValidationCache& cache,
+                                     QList<ValidationItem>& items)
+{
     m_configuration = configuration;
+    m_cache = &cache;
     validate(items);
     m_configuration = nullptr;
+    m_cache = nullptr;
+}
+
+const QList<BaseDeviceProperties*>& BaseConfigurationValidator::plants() const
+{
+    return m_cache->plants();
+}
+
+void BaseConfigurationValidator::collectPlant(int serverId,
+                                              QList<BaseDeviceProperties*>& devices) const
+{
+    devices.append(m_cache->devicesOfPlant(serverId));
+}
+
+void BaseConfigurationValidator::collectGroup(BaseDeviceProperties::DeviceGroup group, int serverId,
+                                              QList<BaseDeviceProperties*>& devices) const
+{
+    devices.append(m_cache->devicesOfGroup(group, serverId));
 }
 
 void BaseConfigurationValidator::collectDevices(int serverId,

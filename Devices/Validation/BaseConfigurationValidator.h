@@ -16,6 +16,8 @@ class Configuration;
 
 namespace Validation {
 
+class ValidationCache;
+
 /**
  * One rule of the project check. run() applies it to a configuration and appends an item for
  * each problem found. A validator keeps the configuration only while it runs, so one object
@@ -48,6 +50,14 @@ protected:
     /** Appends the devices of plant @p serverId that this validator compares; none here. */
     virtual void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const;
 
+    /** The web servers of the configuration, in configuration order. */
+    const QList<BaseDeviceProperties*>& plants() const;
+    /** Appends the devices of plant @p serverId. */
+    void collectPlant(int serverId, QList<BaseDeviceProperties*>& devices) const;
+    /** Appends the devices of @p group in plant @p serverId, sound sources limited. */
+    void collectGroup(BaseDeviceProperties::DeviceGroup group, int serverId,
+                      QList<BaseDeviceProperties*>& devices) const;
+
     /** Makes an item of @p devices, in their order, with its message, and appends it. */
     void appendItem(const QList<BaseDeviceProperties*>& devices,
                     QList<ValidationItem>& items) const;
@@ -71,8 +81,14 @@ protected:
 
 private:
     Q_DISABLE_COPY(BaseConfigurationValidator)
+    friend class ConfigurationValidator;
+
+    /** run() with the lists shared by the validators of one check. */
+    void run(const Configuration* configuration, ValidationCache& cache,
+             QList<ValidationItem>& items);
 
     const Configuration* m_configuration = nullptr;
+    ValidationCache* m_cache = nullptr;
 };
 
 } // namespace Validation

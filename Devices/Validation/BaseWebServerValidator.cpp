@@ -66,7 +66,7 @@ void BaseWebServerValidator::validate(QList<ValidationItem>& items)
 void BaseWebServerValidator::collectWebServers(DeviceNetworkAddress::IPAddressType type,
                                                QList<BaseDeviceProperties*>& devices) const
 {
-    for (BaseDeviceProperties* device : configuration()->webServers()) {
+    for (BaseDeviceProperties* device : plants()) {
         const auto* server = dynamic_cast<const WebServerDeviceProperties*>(device);
         if (server && server->networkAddress().ipAddressType() == type)
             devices.append(device);

@@ -14,6 +14,7 @@
 #include "ThermoBasicAdvancedValidator.h"
 #include "ThermoCentralUnitValidator.h"
 #include "UcAddressValidator.h"
+#include "ValidationCache_p.h"
 #include "WarningAirConditioningBasicAddr.h"
 #include "WarningAmplifierAddr.h"
 #include "WarningEnergyAddr.h"
@@ -71,8 +72,9 @@ void ConfigurationValidator::validate(const Configuration* configuration,
 {
     if (!configuration)
         return;
+    ValidationCache cache(configuration);
     for (const auto& validator : s_validators)
-        validator->run(configuration, items);
+        validator->run(configuration, cache, items);
 }
 
 int ConfigurationValidator::issues(const Configuration* configuration)

@@ -14,8 +14,7 @@ ValidationErrorType EnergyAddressValidator::errorType() const
 void EnergyAddressValidator::collectDevices(int serverId,
                                             QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupEnergyData, serverId,
-                                       true);
+    collectGroup(BaseDeviceProperties::GroupEnergyData, serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

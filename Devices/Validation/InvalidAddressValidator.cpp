@@ -15,7 +15,7 @@ void InvalidAddressValidator::validate(QList<ValidationItem>& items)
 {
     QList<BaseDeviceProperties*> devices;
     QList<BaseDeviceProperties*> invalid;
-    for (const BaseDeviceProperties* plant : configuration()->webServers()) {
+    for (const BaseDeviceProperties* plant : plants()) {
         devices.clear();
         invalid.clear();
         collectDevices(plant->id(), devices);
@@ -39,7 +39,7 @@ void InvalidAddressValidator::collectDevices(int serverId,
 {
     if (BaseDeviceProperties* plant = configuration()->getDeviceById(serverId))
         devices.append(plant);
-    configuration()->getServerDevices(devices, serverId);
+    collectPlant(serverId, devices);
 }
 
 } // namespace Validation

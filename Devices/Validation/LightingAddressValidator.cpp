@@ -14,8 +14,7 @@ ValidationErrorType LightingAddressValidator::errorType() const
 void LightingAddressValidator::collectDevices(int serverId,
                                               QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupLighting, serverId,
-                                       true);
+    collectGroup(BaseDeviceProperties::GroupLighting, serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

@@ -24,7 +24,7 @@ bool ScenarioScheduledCENCommand::conflict(const ScheduledScenarioItem& a,
 void ScenarioScheduledCENCommand::validate(QList<ValidationItem>& items)
 {
     QList<BaseDeviceProperties*> devices;
-    for (const BaseDeviceProperties* plant : configuration()->webServers()) {
+    for (const BaseDeviceProperties* plant : plants()) {
         devices.clear();
         collectDevices(plant->id(), devices);
         for (BaseDeviceProperties* device : devices) {

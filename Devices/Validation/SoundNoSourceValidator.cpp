@@ -15,13 +15,11 @@ void SoundNoSourceValidator::validate(QList<ValidationItem>& items)
 {
     QList<BaseDeviceProperties*> sources;
     QList<BaseDeviceProperties*> amplifiers;
-    for (BaseDeviceProperties* plant : configuration()->webServers()) {
+    for (BaseDeviceProperties* plant : plants()) {
         sources.clear();
         amplifiers.clear();
-        configuration()->getDevicesByGroup(sources, BaseDeviceProperties::GroupSoundSources,
-                                           plant->id(), true);
-        configuration()->getDevicesByGroup(amplifiers, BaseDeviceProperties::GroupAmplifiers,
-                                           plant->id(), true);
+        collectGroup(BaseDeviceProperties::GroupSoundSources, plant->id(), sources);
+        collectGroup(BaseDeviceProperties::GroupAmplifiers, plant->id(), amplifiers);
         if (sources.isEmpty() && !amplifiers.isEmpty())
             appendItem({plant}, items);
     }

@@ -26,7 +26,7 @@ ValidationErrorType ThermoCentralUnitValidator::errorType() const
 void ThermoCentralUnitValidator::validate(QList<ValidationItem>& items)
 {
     QList<BaseDeviceProperties*> devices;
-    for (const BaseDeviceProperties* plant : configuration()->webServers()) {
+    for (const BaseDeviceProperties* plant : plants()) {
         devices.clear();
         collectDevices(plant->id(), devices);
         if (devices.size() < 2)

@@ -13,8 +13,7 @@ ValidationErrorType WarningEnergyAddr::errorType() const
 
 void WarningEnergyAddr::collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupEnergyData, serverId,
-                                       true);
+    collectGroup(BaseDeviceProperties::GroupEnergyData, serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

@@ -13,8 +13,7 @@ ValidationErrorType WarningLightingAddr::errorType() const
 
 void WarningLightingAddr::collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupLighting, serverId,
-                                       true);
+    collectGroup(BaseDeviceProperties::GroupLighting, serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

@@ -13,8 +13,7 @@ ValidationErrorType WarningLoadItemAddr::errorType() const
 
 void WarningLoadItemAddr::collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupLoadManagement, serverId,
-                                       true);
+    collectGroup(BaseDeviceProperties::GroupLoadManagement, serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

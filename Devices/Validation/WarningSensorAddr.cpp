@@ -13,7 +13,7 @@ ValidationErrorType WarningSensorAddr::errorType() const
 
 void WarningSensorAddr::collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupSensors, serverId, true);
+    collectGroup(BaseDeviceProperties::GroupSensors, serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

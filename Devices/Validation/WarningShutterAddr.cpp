@@ -13,8 +13,7 @@ ValidationErrorType WarningShutterAddr::errorType() const
 
 void WarningShutterAddr::collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByGroup(devices, BaseDeviceProperties::GroupAutomation, serverId,
-                                       true);
+    collectGroup(BaseDeviceProperties::GroupAutomation, serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

@@ -250,6 +250,19 @@ private slots:
                                         "no sound source");
     }
 
+    void sourcesAMultichannelGatewayCannotReach()
+    {
+        // A multichannel gateway reaches sources 1 to 4 only: the others count for nothing.
+        Project project;
+        const int silent = project.plant("Silent", Multichannel);
+        project.add(silent, source(5));
+        project.add(silent, source(6));
+        const int deaf = project.plant("Deaf", Multichannel);
+        project.add(deaf, source(7));
+        project.add(deaf, amplifier(1, 1));
+        QCOMPARE(project.findings(), QStringList() << error(12, {deaf}));
+    }
+
     void multichannelAmplifiers()
     {
         Project project;
