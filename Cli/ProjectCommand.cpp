@@ -39,6 +39,8 @@ const int EXIT_UNREADABLE = 2;
 const int EXIT_FAILED = 1;
 // Projects with fewer device items load too fast to be worth a progress line.
 const int PROGRESS_MINIMUM = 2000;
+// Project files from this size on are announced before they are read.
+const qint64 LARGE_FILE = 256 * 1024;
 
 void printError(const QString& message)
 {
@@ -134,10 +136,16 @@ int info(const QStringList& arguments)
     bool progressShown = false;
     XmlSerializer::ProgressHandler progress;
     if (terminal) {
+        // Extracting and parsing come first and take the longest: say so for large files.
+        if (QFileInfo(path).size() > LARGE_FILE) {
+            std::fprintf(stderr, "Reading %s...", path.toLocal8Bit().constData());
+            std::fflush(stderr);
+            progressShown = true;
+        }
         progress = [&progressShown](int done, int total) {
             if (total < PROGRESS_MINIMUM)
                 return;
-            std::fprintf(stderr, "\rLoading devices: %d of %d", done, total);
+            std::fprintf(stderr, "\r\033[KLoading devices: %d of %d", done, total);
             std::fflush(stderr);
             progressShown = true;
         };

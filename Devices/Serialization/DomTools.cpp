@@ -1,5 +1,9 @@
 #include "DomTools.h"
 
+#include <Utilities/BoundedDomParser.h>
+
+#include <QFile>
+
 #include <cmath>
 
 namespace Velmar {
@@ -18,12 +22,45 @@ QDomElement DomTools::appendElement(QDomNode& parent, const QString& tag)
     return element;
 }
 
+namespace {
+
+bool isXmlCharacter(const QString& text, int i)
+{
+    const ushort c = text.at(i).unicode();
+    if (c < 0x20)
+        return c == '\t' || c == '\n' || c == '\r';
+    if (c == 0xfffe || c == 0xffff)
+        return false;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(c))
+        return i > 0 && text.at(i - 1).isHighSurrogate();
+    return true;
+}
+
+} // namespace
+
+QString DomTools::xmlText(const QString& text)
+{
+    int i = 0;
+    while (i < text.size() && isXmlCharacter(text, i))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString kept = text.left(i);
+    for (; i < text.size(); ++i) {
+        if (isXmlCharacter(text, i))
+            kept += text.at(i);
+    }
+    return kept;
+}
+
 QDomElement DomTools::appendText(QDomNode& parent, const QString& tag, const QString& text)
 {
     QDomDocument document = documentOf(parent);
     QDomElement element = document.createElement(tag);
     if (!text.isEmpty())
-        element.appendChild(document.createTextNode(text));
+        element.appendChild(document.createTextNode(xmlText(text)));
     parent.appendChild(element);
     return element;
 }
@@ -93,6 +130,14 @@ bool DomTools::childBool(const QDomElement& parent, const QString& tag, bool* va
         return false;
     *value = number != 0;
     return true;
+}
+
+bool DomTools::loadFile(const QString& path, QDomDocument& document)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    return Velmar::Utilities::BoundedDomParser::parse(file.readAll(), document);
 }
 
 QDomElement DomTools::findFirst(const QDomNode& root, const QString& tag)

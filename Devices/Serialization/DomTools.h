@@ -39,9 +39,18 @@ public:
     /** Non-zero decimal text is true; false, @p value untouched, when there is no number. */
     static bool childBool(const QDomElement& parent, const QString& tag, bool* value);
 
+    /**
+     * @p text without the characters XML 1.0 can't hold (control characters other than tab and
+     * line breaks, and unpaired surrogates), so that a saved file always parses again.
+     */
+    static QString xmlText(const QString& text);
+
     static bool toInt(const QString& text, int* value);
     /** A finite number; infinities and NaN are refused. */
     static bool toDouble(const QString& text, double* value);
+
+    /** Parses the XML file @p path; false when it is missing, unreadable or not well-formed. */
+    static bool loadFile(const QString& path, QDomDocument& document);
 
     /** The first element named @p tag at or below @p root, depth first in document order. */
     static QDomElement findFirst(const QDomNode& root, const QString& tag);

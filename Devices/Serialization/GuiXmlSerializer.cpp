@@ -1,6 +1,7 @@
 #include "GuiXmlSerializer.h"
 
 #include "DomTools.h"
+#include "DomXmlSink.h"
 
 #include "Devices/GuiProperties.h"
 
@@ -52,45 +53,62 @@ void GuiXmlSerializer::writeTo(QDomNode& parent, const GuiProperties& gui)
     const QDomElement old = parent.firstChildElement(GUI_TAG);
     if (!old.isNull())
         parent.removeChild(old);
-    QDomElement element = DomTools::appendElement(parent, GUI_TAG);
+    DomXmlSink sink(parent);
+    write(sink, gui);
+}
 
-    QDomElement position = DomTools::appendElement(element, GUI_POSITION_TAG);
-    DomTools::appendInt(position, GUI_POSITION_X_TAG, gui.position().x());
-    DomTools::appendInt(position, GUI_POSITION_Y_TAG, gui.position().y());
-    DomTools::appendBool(element, ALWAYS_ON_TOP_TAG, gui.alwaysOnTop());
-    DomTools::appendText(element, GUI_LANGUAGE_TAG, gui.language());
-    DomTools::appendInt(element, GUI_DIMENSION_TAG, gui.dimension());
-    DomTools::appendInt(element, GUI_TRANSPARENCY_TAG, gui.transparency());
-    QDomElement labels = DomTools::appendElement(element, GUI_LABELS_TAG);
-    DomTools::appendInt(labels, GUI_TIMEOUTAUTOHIDE_TAG, gui.hideLabelsTimeout());
-    DomTools::appendInt(labels, GUI_TIMEOUTGOHOMEPAGE_TAG, gui.goHomepageTimeout());
-    DomTools::appendText(element, GUI_SKIN_TAG, gui.skin());
-    QDomElement units = DomTools::appendElement(element, GUI_UNITS_TAG);
-    DomTools::appendText(units, GUI_TEMPERATURE_TAG, gui.temperatureUnitMark());
-    QDomElement pageSettings = DomTools::appendElement(element, PAGE_SETTINGS_TAG);
-    writePageSettings(pageSettings, gui.carouselScales());
-    DomTools::appendBool(element, USER_CONF_DIALOG_MAXIMIZED_TAG, gui.isUserConfDialogMaximized());
-    DomTools::appendText(element, USER_CONF_DIALOG_SIZE_TAG,
-                         QStringLiteral("%1,%2")
-                             .arg(gui.userConfDialogSize().width())
-                             .arg(gui.userConfDialogSize().height()));
+void GuiXmlSerializer::write(XmlSink& sink, const GuiProperties& gui)
+{
+    sink.start(GUI_TAG);
+    sink.start(GUI_POSITION_TAG);
+    sink.number(GUI_POSITION_X_TAG, gui.position().x());
+    sink.number(GUI_POSITION_Y_TAG, gui.position().y());
+    sink.end();
+    sink.flag(ALWAYS_ON_TOP_TAG, gui.alwaysOnTop());
+    sink.text(GUI_LANGUAGE_TAG, gui.language());
+    sink.number(GUI_DIMENSION_TAG, gui.dimension());
+    sink.number(GUI_TRANSPARENCY_TAG, gui.transparency());
+    sink.start(GUI_LABELS_TAG);
+    sink.number(GUI_TIMEOUTAUTOHIDE_TAG, gui.hideLabelsTimeout());
+    sink.number(GUI_TIMEOUTGOHOMEPAGE_TAG, gui.goHomepageTimeout());
+    sink.end();
+    sink.text(GUI_SKIN_TAG, gui.skin());
+    sink.start(GUI_UNITS_TAG);
+    sink.text(GUI_TEMPERATURE_TAG, gui.temperatureUnitMark());
+    sink.end();
+    sink.start(PAGE_SETTINGS_TAG);
+    writePageSettings(sink, gui.carouselScales());
+    sink.end();
+    sink.flag(USER_CONF_DIALOG_MAXIMIZED_TAG, gui.isUserConfDialogMaximized());
+    sink.text(USER_CONF_DIALOG_SIZE_TAG, QStringLiteral("%1,%2")
+                                             .arg(gui.userConfDialogSize().width())
+                                             .arg(gui.userConfDialogSize().height()));
     if (!gui.installConfigFileName().isEmpty())
-        DomTools::appendText(element, INSTALLCONFIGFILENAME_TAG, gui.installConfigFileName());
+        sink.text(INSTALLCONFIGFILENAME_TAG, gui.installConfigFileName());
     if (!gui.lastConfigFolderPath().isEmpty())
-        DomTools::appendText(element, LAST_CONFIG_FOLDER_PATH_TAG, gui.lastConfigFolderPath());
+        sink.text(LAST_CONFIG_FOLDER_PATH_TAG, gui.lastConfigFolderPath());
     if (!gui.lastDefConfigId().isNull())
-        DomTools::appendText(element, LAST_DEF_CONFIG_ID_TAG, gui.lastDefConfigId().toString());
+        sink.text(LAST_DEF_CONFIG_ID_TAG, gui.lastDefConfigId().toString());
     if (gui.lastDefConfigVersion() > 0)
-        DomTools::appendInt(element, LAST_DEF_CONFIG_VER_TAG, gui.lastDefConfigVersion());
+        sink.number(LAST_DEF_CONFIG_VER_TAG, gui.lastDefConfigVersion());
+    sink.end();
 }
 
 void GuiXmlSerializer::writePageSettings(QDomNode& pageSettings,
                                          const QMap<ConfigPage::PageType, double>& scales)
 {
+    DomXmlSink sink(pageSettings);
+    writePageSettings(sink, scales);
+}
+
+void GuiXmlSerializer::writePageSettings(XmlSink& sink,
+                                         const QMap<ConfigPage::PageType, double>& scales)
+{
     for (auto it = scales.cbegin(); it != scales.cend(); ++it) {
-        QDomElement page = DomTools::appendElement(pageSettings, PAGE_TAG);
-        DomTools::appendInt(page, PAGE_TYPE_ID_TAG, int(it.key()));
-        DomTools::appendDouble(page, CAROUSEL_SCALE_TAG, it.value());
+        sink.start(PAGE_TAG);
+        sink.number(PAGE_TYPE_ID_TAG, int(it.key()));
+        sink.decimal(CAROUSEL_SCALE_TAG, it.value());
+        sink.end();
     }
 }
 
@@ -196,13 +214,9 @@ bool GuiXmlSerializer::read(const QString& path, GuiProperties& gui)
 
 bool GuiXmlSerializer::write(const QString& path, const GuiProperties& gui)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
     QDomDocument document;
-    if (!BoundedDomParser::parse(file.readAll(), document))
+    if (!DomTools::loadFile(path, document))
         return false;
-    file.close();
     const QDomElement element = DomTools::findFirst(document, GUI_TAG);
     if (element.isNull())
         return false;

@@ -15,6 +15,8 @@ class GuiProperties;
 
 namespace Serialization {
 
+class XmlSink;
+
 /**
  * The "gui" element that holds GuiProperties, as embedded in the project document and in the
  * user settings file.
@@ -50,6 +52,8 @@ public:
 
     /** Replaces the "gui" child of @p parent by one built from @p gui. */
     static void writeTo(QDomNode& parent, const GuiProperties& gui);
+    /** Writes the "gui" element for @p gui into @p sink. */
+    static void write(XmlSink& sink, const GuiProperties& gui);
     /** Appends one "page" per carousel scale to @p pageSettings. */
     static void writePageSettings(QDomNode& pageSettings,
                                   const QMap<ConfigPage::PageType, double>& scales);
@@ -73,6 +77,7 @@ public:
 private:
     GuiXmlSerializer() = delete;
     static void readElement(const QDomElement& element, GuiProperties& gui);
+    static void writePageSettings(XmlSink& sink, const QMap<ConfigPage::PageType, double>& scales);
 };
 
 } // namespace Serialization

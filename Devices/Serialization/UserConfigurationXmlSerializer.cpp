@@ -4,18 +4,13 @@
 #include "GuiXmlSerializer.h"
 #include "UserDeviceSettingsXmlSerializer.h"
 
-#include <Utilities/BoundedDomParser.h>
-
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace Velmar {
 namespace Devices {
 namespace Serialization {
-
-using Velmar::Utilities::BoundedDomParser;
 
 const QString UserConfigurationXmlSerializer::USER_CONFIGURATOR_TAG
     = QStringLiteral("userconfigurator");
@@ -46,11 +41,8 @@ void UserConfigurationXmlSerializer::read(const QDomDocument& document, const QU
 bool UserConfigurationXmlSerializer::read(const QString& path, const QUuid& projectId,
                                           UserConfigurationProperties& out, bool settingsOnly)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
     QDomDocument document;
-    if (!BoundedDomParser::parse(file.readAll(), document))
+    if (!DomTools::loadFile(path, document))
         return false;
     read(document, projectId, out, settingsOnly);
     return true;
@@ -61,11 +53,8 @@ UserConfigurationXmlSerializer::writeToDoc(const QString& path, const QString& p
                                            const UserConfigurationProperties& properties)
 {
     QDomDocument document;
-    QFile file(path);
-    if (file.exists() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (!BoundedDomParser::parse(file.readAll(), document))
-            document = QDomDocument();
-    }
+    if (!DomTools::loadFile(path, document))
+        document = QDomDocument();
     QDomElement configurator = document.firstChildElement(USER_CONFIGURATOR_TAG);
     if (configurator.isNull()) {
         // Created on the document itself: a null document only comes to life that way.

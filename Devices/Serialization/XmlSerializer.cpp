@@ -1,7 +1,9 @@
 #include "XmlSerializer.h"
 
 #include "DomTools.h"
+#include "DomXmlSink.h"
 #include "GuiXmlSerializer.h"
+#include "StreamXmlSink.h"
 
 #include "Devices/ActuatorDeviceProperties.h"
 #include "Devices/AmplifierDeviceProperties.h"
@@ -27,6 +29,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <memory>
 
@@ -162,120 +165,118 @@ bool hasPul(int type)
 
 // ---- writing ----
 
-void writeAddress(QDomElement& item, const DeviceAddress& address, int type)
+void writeAddress(XmlSink& sink, const DeviceAddress& address, int type)
 {
     if (address.areaId() != DeviceAddress::EMPTY_INT_VALUE)
-        DomTools::appendText(item, areaTag(type), Utilities::areaIdToString(address.areaId()));
+        sink.text(areaTag(type), Utilities::areaIdToString(address.areaId()));
     if (address.pointId() != DeviceAddress::EMPTY_INT_VALUE)
-        DomTools::appendInt(item, pointTag(type), address.pointId());
+        sink.number(pointTag(type), address.pointId());
     if (address.level() != DeviceAddress::EMPTY_INT_VALUE)
-        DomTools::appendInt(item, S::ADDRESS_BUS_LEVEL_TAG, address.level());
+        sink.number(S::ADDRESS_BUS_LEVEL_TAG, address.level());
     if (address.interface() != DeviceAddress::EMPTY_INT_VALUE)
-        DomTools::appendInt(item, interfaceTag(type), address.interface());
+        sink.number(interfaceTag(type), address.interface());
     if (hasPul(type) && address.pul() != DeviceAddress::EMPTY_INT_VALUE)
-        DomTools::appendInt(item, S::ADDRESS_PUL_TAG, address.pul());
+        sink.number(S::ADDRESS_PUL_TAG, address.pul());
     if (!address.groups().isEmpty()) {
-        QDomElement groups = DomTools::appendElement(item, S::ADDRESS_GROUPS_TAG);
+        sink.start(S::ADDRESS_GROUPS_TAG);
         for (const int group : address.groups())
-            DomTools::appendInt(groups, S::ADDRESS_GROUP_TAG, group);
+            sink.number(S::ADDRESS_GROUP_TAG, group);
+        sink.end();
     }
 }
 
-void writeTrigger(QDomElement& item, const QString& tag, const ScheduledScenarioItem& trigger)
+void writeTrigger(XmlSink& sink, const QString& tag, const ScheduledScenarioItem& trigger)
 {
-    QDomElement element = DomTools::appendElement(item, tag);
-    DomTools::appendBool(element, S::PRESENCE_TAG, trigger.presence());
-    if (!trigger.presence())
-        return;
-    DomTools::appendInt(element, S::SCENARIO_CENTYPE_TAG, trigger.cenType());
-    DomTools::appendInt(element, S::SCENARIO_PUSHBUTTON_TAG, trigger.pushButton());
-    writeAddress(element, trigger.address(),
-                 trigger.cenType() == ScheduledScenarioItem::CenPlus ? Type::TypeScenarioPlus
-                                                                     : Type::TypeScenario);
+    sink.start(tag);
+    sink.flag(S::PRESENCE_TAG, trigger.presence());
+    if (trigger.presence()) {
+        sink.number(S::SCENARIO_CENTYPE_TAG, trigger.cenType());
+        sink.number(S::SCENARIO_PUSHBUTTON_TAG, trigger.pushButton());
+        writeAddress(sink, trigger.address(),
+                     trigger.cenType() == ScheduledScenarioItem::CenPlus ? Type::TypeScenarioPlus
+                                                                         : Type::TypeScenario);
+    }
+    sink.end();
 }
 
-void writeValues(QDomElement& parent, const QString& tag, const QList<int>& values)
+template <typename Enum> void writeValues(XmlSink& sink, const QList<Enum>& values)
 {
-    QDomElement element = DomTools::appendElement(parent, tag);
-    for (const int value : values)
-        DomTools::appendInt(element, S::VALUE_TAG, value);
-}
-
-template <typename Enum> QList<int> toInts(const QList<Enum>& values)
-{
-    QList<int> ints;
-    ints.reserve(values.size());
     for (const Enum value : values)
-        ints.append(int(value));
-    return ints;
+        sink.number(S::VALUE_TAG, int(value));
 }
 
-void writeThermoregulation(QDomElement& item, const ThermoregulationDeviceProperties& thermo)
+void writeThermoregulation(XmlSink& sink, const ThermoregulationDeviceProperties& thermo)
 {
-    DomTools::appendBool(item, S::THERMO_FANCOIL_TAG, thermo.hasFancoil());
+    sink.flag(S::THERMO_FANCOIL_TAG, thermo.hasFancoil());
     if (thermo.deviceType() == Type::TypeAirConditioningAdvanced) {
-        DomTools::appendDouble(item, S::THERMO_MIN_TEMERATURE_TAG, thermo.minTemperature());
-        DomTools::appendDouble(item, S::THERMO_MAX_TEMERATURE_TAG, thermo.maxTemperature());
-        DomTools::appendDouble(item, S::THERMO_STEP_TAG, thermo.step());
-        writeValues(item, S::THERMO_MODES_TAG, toInts(thermo.airConditioningModes()));
-        writeValues(item, S::THERMO_FAN_TAG, toInts(thermo.fanSettings()));
-        QDomElement swing = DomTools::appendElement(item, S::THERMO_SWING_TAG);
-        DomTools::appendBool(swing, S::PRESENCE_TAG, thermo.swingPresence());
-        for (const int value : toInts(thermo.airConditionerSwings()))
-            DomTools::appendInt(swing, S::VALUE_TAG, value);
+        sink.decimal(S::THERMO_MIN_TEMERATURE_TAG, thermo.minTemperature());
+        sink.decimal(S::THERMO_MAX_TEMERATURE_TAG, thermo.maxTemperature());
+        sink.decimal(S::THERMO_STEP_TAG, thermo.step());
+        sink.start(S::THERMO_MODES_TAG);
+        writeValues(sink, thermo.airConditioningModes());
+        sink.end();
+        sink.start(S::THERMO_FAN_TAG);
+        writeValues(sink, thermo.fanSettings());
+        sink.end();
+        sink.start(S::THERMO_SWING_TAG);
+        sink.flag(S::PRESENCE_TAG, thermo.swingPresence());
+        writeValues(sink, thermo.airConditionerSwings());
+        sink.end();
     } else if (thermo.deviceType() == Type::TypeAirConditioningBasic) {
-        QDomElement off = DomTools::appendElement(item, S::THERMO_OFF_COMMAND_TAG);
-        DomTools::appendBool(off, S::PRESENCE_TAG, thermo.showOffCommand());
-        DomTools::appendInt(off, S::THERMO_ADDRESS_TAG, thermo.offCommand().address().areaId());
-        QDomElement commands = DomTools::appendElement(item, S::COMMANDS_TAG);
+        sink.start(S::THERMO_OFF_COMMAND_TAG);
+        sink.flag(S::PRESENCE_TAG, thermo.showOffCommand());
+        sink.number(S::THERMO_ADDRESS_TAG, thermo.offCommand().address().areaId());
+        sink.end();
+        sink.start(S::COMMANDS_TAG);
         for (const ThermoregulationCommandProperties* command : thermo.commands()) {
-            QDomElement element = DomTools::appendElement(commands, S::COMMAND_TAG);
-            DomTools::appendInt(element, S::ID_TAG, command->id());
-            DomTools::appendText(element, S::DESCRIPTION_TAG, command->description());
-            DomTools::appendInt(element, S::THERMO_ADDRESS_TAG, command->address().areaId());
+            sink.start(S::COMMAND_TAG);
+            sink.number(S::ID_TAG, command->id());
+            sink.text(S::DESCRIPTION_TAG, command->description());
+            sink.number(S::THERMO_ADDRESS_TAG, command->address().areaId());
+            sink.end();
         }
+        sink.end();
     }
 }
 
-void writeKind(QDomElement& item, const BaseDeviceProperties* device)
+void writeKind(XmlSink& sink, const BaseDeviceProperties* device)
 {
     switch (device->objectType()) {
     case BaseDeviceProperties::ObjectTypeShutter:
-        DomTools::appendInt(item, S::MODE_TAG,
-                            static_cast<const ShutterDeviceProperties*>(device)->mode());
+        sink.number(S::MODE_TAG, static_cast<const ShutterDeviceProperties*>(device)->mode());
         break;
     case BaseDeviceProperties::ObjectTypeScenario: {
         const auto* scenario = static_cast<const ScenarioDeviceProperties*>(device);
         if (device->deviceType() == Type::TypeScenario) {
-            DomTools::appendInt(item, S::SCENARIO_NUMBER_TAG, scenario->scenarioNumber());
+            sink.number(S::SCENARIO_NUMBER_TAG, scenario->scenarioNumber());
         } else if (device->deviceType() == Type::TypeScenarioPlus) {
-            DomTools::appendInt(item, S::SCENARIO_LEVEL_TAG, scenario->level());
+            sink.number(S::SCENARIO_LEVEL_TAG, scenario->level());
         } else if (device->deviceType() == Type::TypeScheduledScenario) {
-            writeTrigger(item, S::SCENARIO_ENABLE_TAG, scenario->enableItem());
-            writeTrigger(item, S::SCENARIO_DISABLE_TAG, scenario->disableItem());
-            writeTrigger(item, S::SCENARIO_START_TAG, scenario->startItem());
-            writeTrigger(item, S::SCENARIO_STOP_TAG, scenario->stopItem());
+            writeTrigger(sink, S::SCENARIO_ENABLE_TAG, scenario->enableItem());
+            writeTrigger(sink, S::SCENARIO_DISABLE_TAG, scenario->disableItem());
+            writeTrigger(sink, S::SCENARIO_START_TAG, scenario->startItem());
+            writeTrigger(sink, S::SCENARIO_STOP_TAG, scenario->stopItem());
         }
         break;
     }
     case BaseDeviceProperties::ObjectTypeThermoregulation:
-        writeThermoregulation(item, *static_cast<const ThermoregulationDeviceProperties*>(device));
+        writeThermoregulation(sink, *static_cast<const ThermoregulationDeviceProperties*>(device));
         break;
     case BaseDeviceProperties::ObjectTypeEnergy: {
         const auto* energy = static_cast<const EnergyDeviceProperties*>(device);
-        DomTools::appendInt(item, S::ENERGY_TYPE_TAG, energy->energyDeviceType());
-        DomTools::appendBool(item, S::HAS_ECONOMIC_EVAL_TAG, energy->isEconomicEvaluationEnabled());
-        DomTools::appendInt(item, S::ENERGY_MEASUREMENT_UNIT_TAG, energy->measurementUnit());
-        DomTools::appendDouble(item, S::TARIFF_TAG, energy->tariff());
-        DomTools::appendInt(item, S::CURRENCY_TAG, energy->currency());
+        sink.number(S::ENERGY_TYPE_TAG, energy->energyDeviceType());
+        sink.flag(S::HAS_ECONOMIC_EVAL_TAG, energy->isEconomicEvaluationEnabled());
+        sink.number(S::ENERGY_MEASUREMENT_UNIT_TAG, energy->measurementUnit());
+        sink.decimal(S::TARIFF_TAG, energy->tariff());
+        sink.number(S::CURRENCY_TAG, energy->currency());
         break;
     }
     case BaseDeviceProperties::ObjectTypeLoad: {
         const auto* load = static_cast<const LoadDeviceProperties*>(device);
-        DomTools::appendBool(item, S::LOAD_HAS_CENTRAL_UNIT_TAG, load->hasCentralUnit());
-        DomTools::appendBool(item, S::HAS_ECONOMIC_EVAL_TAG, load->isEconomicEvaluationEnabled());
-        DomTools::appendDouble(item, S::TARIFF_TAG, load->tariff());
-        DomTools::appendInt(item, S::CURRENCY_TAG, load->currency());
+        sink.flag(S::LOAD_HAS_CENTRAL_UNIT_TAG, load->hasCentralUnit());
+        sink.flag(S::HAS_ECONOMIC_EVAL_TAG, load->isEconomicEvaluationEnabled());
+        sink.decimal(S::TARIFF_TAG, load->tariff());
+        sink.number(S::CURRENCY_TAG, load->currency());
         break;
     }
     default:
@@ -283,45 +284,161 @@ void writeKind(QDomElement& item, const BaseDeviceProperties* device)
     }
 }
 
-void writeDeviceItem(QDomElement& page, const Configuration& configuration,
-                     const BaseDeviceProperties* device)
+void writeBaseBlock(XmlSink& sink, const BaseDeviceProperties* device, int linkServerId, int typeId)
 {
-    QDomElement item = DomTools::appendElement(page, S::ITEM_TAG);
-    S::writeBaseDevice(device, configuration.getServerForDevice(device->id()),
-                       S::storedTypeId(device), item);
-    if (device->deviceType() != Type::TypeScheduledScenario)
-        writeAddress(item, device->address(), device->deviceType());
-    writeKind(item, device);
+    sink.number(S::TYPE_ID_TAG, typeId);
+    sink.number(S::CID_TAG, device->cid());
+    sink.number(S::ID_TAG, device->id());
+    sink.number(S::LINK_SERVER_ID_TAG, linkServerId);
+    sink.text(S::DESCRIPTION_TAG, device->description());
 }
 
-void writeWebServerItem(QDomElement& gwlist, const WebServerDeviceProperties* server)
+void writeDeviceItem(XmlSink& sink, const Configuration& configuration,
+                     const BaseDeviceProperties* device)
 {
-    QDomElement item = DomTools::appendElement(gwlist, S::ITEM_TAG);
+    sink.start(S::ITEM_TAG);
+    writeBaseBlock(sink, device, configuration.getServerForDevice(device->id()),
+                   S::storedTypeId(device));
+    if (device->deviceType() != Type::TypeScheduledScenario)
+        writeAddress(sink, device->address(), device->deviceType());
+    writeKind(sink, device);
+    sink.end();
+}
+
+void writeWebServerItem(XmlSink& sink, const WebServerDeviceProperties* server)
+{
     const DeviceNetworkAddress& network = server->networkAddress();
-    DomTools::appendInt(item, S::TYPE_ID_TAG, server->deviceType());
-    DomTools::appendInt(item, S::CID_TAG, server->cid());
-    DomTools::appendInt(item, S::ID_TAG, server->id());
-    DomTools::appendInt(item, S::SOUND_SYSTEM_TYPE_TAG, server->soundSystemType());
-    DomTools::appendText(item, S::DESCRIPTION_TAG, server->description());
-    DomTools::appendInt(item, S::IP_MODE_TAG, network.ipAddressType());
+    sink.start(S::ITEM_TAG);
+    sink.number(S::TYPE_ID_TAG, server->deviceType());
+    sink.number(S::CID_TAG, server->cid());
+    sink.number(S::ID_TAG, server->id());
+    sink.number(S::SOUND_SYSTEM_TYPE_TAG, server->soundSystemType());
+    sink.text(S::DESCRIPTION_TAG, server->description());
+    sink.number(S::IP_MODE_TAG, network.ipAddressType());
     if (network.ipAddressType() != DeviceNetworkAddress::FixedIP) {
-        DomTools::appendInt(item, S::UC_TAG, network.uc());
-        DomTools::appendInt(item, S::FC_TAG, network.fc());
+        sink.number(S::UC_TAG, network.uc());
+        sink.number(S::FC_TAG, network.fc());
     } else {
-        DomTools::appendText(item, S::IP_ADDRESS_TAG, network.ip());
+        sink.text(S::IP_ADDRESS_TAG, network.ip());
     }
-    DomTools::appendInt(item, S::PORT_TAG, network.port());
-    DomTools::appendText(item, S::PASSWORD_TAG, network.password());
-    DomTools::appendBool(item, S::VIEWER_ENABLED_TAG, server->viewerEnabled());
+    sink.number(S::PORT_TAG, network.port());
+    sink.text(S::PASSWORD_TAG, network.password());
+    sink.flag(S::VIEWER_ENABLED_TAG, server->viewerEnabled());
+    sink.end();
+}
+
+void writeWebServerItems(XmlSink& sink, const Configuration& configuration)
+{
+    for (const BaseDeviceProperties* server : configuration.webServers())
+        writeWebServerItem(sink, static_cast<const WebServerDeviceProperties*>(server));
+}
+
+void writePageElements(XmlSink& sink, const Configuration& configuration)
+{
+    // One pass files every device under its page type, in configuration order.
+    QHash<int, QList<const BaseDeviceProperties*>> filed;
+    for (const BaseDeviceProperties* device : configuration.devices()) {
+        if (device->deviceType() != Type::TypeWebServer)
+            filed[ConfigPage::pageTypeFor(*device)].append(device);
+    }
+    for (const ConfigPage& page : configuration.pages()) {
+        sink.start(S::PAGE_TAG);
+        sink.number(S::ID_TAG, page.id());
+        sink.number(S::TYPE_ID_TAG, page.pageType());
+        sink.number(S::CID_TAG, page.cid());
+        sink.text(S::DESCRIPTION_TAG, page.description());
+        if (page.pageType() == WEB_SERVER_PAGE) {
+            for (const BaseDeviceProperties* server : configuration.webServers()) {
+                if (!static_cast<const WebServerDeviceProperties*>(server)->viewerEnabled())
+                    continue;
+                sink.start(S::ITEM_TAG);
+                sink.number(S::LINK_SERVER_ID_TAG, server->id());
+                sink.end();
+            }
+        } else {
+            for (const BaseDeviceProperties* device : filed.value(page.pageType()))
+                writeDeviceItem(sink, configuration, device);
+        }
+        sink.end();
+    }
+}
+
+void writeConfigurator(XmlSink& sink, const Configuration& configuration)
+{
+    sink.start(S::CONFIGURATOR_TAG);
+    sink.text(S::VERSION_TAG, QStringLiteral("%1.%2.%3")
+                                  .arg(S::CURRENT_VERSION.major)
+                                  .arg(S::CURRENT_VERSION.minor)
+                                  .arg(S::CURRENT_VERSION.revision));
+    sink.text(S::PROJECT_ID_TAG, configuration.id().toString());
+    sink.number(S::PROJECT_VERSION_TAG, configuration.version());
+    GuiXmlSerializer::write(sink, configuration.guiProperties());
+    sink.start(S::PAGES_TAG);
+    writePageElements(sink, configuration);
+    sink.end();
+    sink.start(S::WEBSERVER_LIST_TAG);
+    writeWebServerItems(sink, configuration);
+    sink.end();
+    sink.end();
 }
 
 // ---- reading ----
 
+// The child elements of one element, gathered in one pass: an item is asked for a dozen of them
+// and each DOM lookup would walk its children again.
+class Fields
+{
+public:
+    explicit Fields(const QDomElement& element)
+    {
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
+            m_children.append(qMakePair(child.tagName(), child));
+    }
+
+    QDomElement element(const QString& tag) const
+    {
+        for (const auto& child : m_children) {
+            if (child.first == tag)
+                return child.second;
+        }
+        return QDomElement();
+    }
+    QString childText(const QString& tag) const { return element(tag).text(); }
+    bool childInt(const QString& tag, int* value) const
+    {
+        const QDomElement child = element(tag);
+        return !child.isNull() && DomTools::toInt(child.text(), value);
+    }
+    int childInt(const QString& tag, int fallback) const
+    {
+        int value = fallback;
+        childInt(tag, &value);
+        return value;
+    }
+    bool childDouble(const QString& tag, double* value) const
+    {
+        const QDomElement child = element(tag);
+        return !child.isNull() && DomTools::toDouble(child.text(), value);
+    }
+    bool childBool(const QString& tag, bool* value) const
+    {
+        int number = 0;
+        if (!childInt(tag, &number))
+            return false;
+        *value = number != 0;
+        return true;
+    }
+
+private:
+    QVarLengthArray<QPair<QString, QDomElement>, 16> m_children;
+};
+
 // An enumeration value from the file: only values the enumeration declares are turned into it.
-bool childEnum(const QDomElement& parent, const QString& tag, int last, int* value)
+bool childEnum(const Fields& parent, const QString& tag, int last, int* value)
 {
     int number = 0;
-    if (!DomTools::childInt(parent, tag, &number) || number < 0 || number > last)
+    if (!parent.childInt(tag, &number) || number < 0 || number > last)
         return false;
     *value = number;
     return true;
@@ -341,9 +458,9 @@ int areaFromText(const QString& text)
 }
 
 // Level and interface: the number when the element exists (0 when its text is none), else -1.
-int presentNumber(const QDomElement& item, const QString& tag)
+int presentNumber(const Fields& item, const QString& tag)
 {
-    const QDomElement element = item.firstChildElement(tag);
+    const QDomElement element = item.element(tag);
     if (element.isNull())
         return DeviceAddress::EMPTY_INT_VALUE;
     int value = 0;
@@ -351,16 +468,16 @@ int presentNumber(const QDomElement& item, const QString& tag)
     return value;
 }
 
-DeviceAddress readAddress(const QDomElement& item, int type)
+DeviceAddress readAddress(const Fields& item, int type)
 {
-    const int area = areaFromText(DomTools::childText(item, areaTag(type)));
+    const int area = areaFromText(item.childText(areaTag(type)));
     int point = DeviceAddress::EMPTY_INT_VALUE;
-    DomTools::childInt(item, pointTag(type), &point);
+    item.childInt(pointTag(type), &point);
     const int level = presentNumber(item, S::ADDRESS_BUS_LEVEL_TAG);
     const int interface = presentNumber(item, interfaceTag(type));
-    const int pul = hasPul(type) ? DomTools::childInt(item, S::ADDRESS_PUL_TAG, 0) : 0;
+    const int pul = hasPul(type) ? item.childInt(S::ADDRESS_PUL_TAG, 0) : 0;
     QList<int> groups;
-    const QDomElement grps = item.firstChildElement(S::ADDRESS_GROUPS_TAG);
+    const QDomElement grps = item.element(S::ADDRESS_GROUPS_TAG);
     for (QDomElement g = grps.firstChildElement(S::ADDRESS_GROUP_TAG); !g.isNull();
          g = g.nextSiblingElement(S::ADDRESS_GROUP_TAG)) {
         int group = 0;
@@ -370,35 +487,35 @@ DeviceAddress readAddress(const QDomElement& item, int type)
     return DeviceAddress(area, point, level, interface, pul, groups);
 }
 
-ScheduledScenarioItem readTrigger(const QDomElement& item, const QString& tag)
+ScheduledScenarioItem readTrigger(const Fields& item, const QString& tag)
 {
-    const QDomElement element = item.firstChildElement(tag);
+    const Fields element(item.element(tag));
     bool presence = false;
-    DomTools::childBool(element, S::PRESENCE_TAG, &presence);
-    const int cenType = DomTools::childInt(element, S::SCENARIO_CENTYPE_TAG, 0);
+    element.childBool(S::PRESENCE_TAG, &presence);
+    const int cenType = element.childInt(S::SCENARIO_CENTYPE_TAG, 0);
     const bool plus = cenType == ScheduledScenarioItem::CenPlus;
     return ScheduledScenarioItem(
         presence, plus ? ScheduledScenarioItem::CenPlus : ScheduledScenarioItem::Cen,
-        DomTools::childInt(element, S::SCENARIO_PUSHBUTTON_TAG, -1),
+        element.childInt(S::SCENARIO_PUSHBUTTON_TAG, -1),
         readAddress(element, plus ? Type::TypeScenarioPlus : Type::TypeScenario));
 }
 
-void readThermoregulation(const QDomElement& item, ThermoregulationDeviceProperties& thermo)
+void readThermoregulation(const Fields& item, ThermoregulationDeviceProperties& thermo)
 {
     using Mode = ThermoregulationDeviceProperties::AirConditionerMode;
     using Speed = ThermoregulationDeviceProperties::AirConditionerSpeed;
     bool flag = false;
-    if (DomTools::childBool(item, S::THERMO_FANCOIL_TAG, &flag))
+    if (item.childBool(S::THERMO_FANCOIL_TAG, &flag))
         thermo.setHasFancoil(flag);
     if (thermo.deviceType() == Type::TypeAirConditioningAdvanced) {
         double value = 0;
-        if (DomTools::childDouble(item, S::THERMO_MIN_TEMERATURE_TAG, &value))
+        if (item.childDouble(S::THERMO_MIN_TEMERATURE_TAG, &value))
             thermo.setMinTemperature(value);
-        if (DomTools::childDouble(item, S::THERMO_MAX_TEMERATURE_TAG, &value))
+        if (item.childDouble(S::THERMO_MAX_TEMERATURE_TAG, &value))
             thermo.setMaxTemperature(value);
-        if (DomTools::childDouble(item, S::THERMO_STEP_TAG, &value))
+        if (item.childDouble(S::THERMO_STEP_TAG, &value))
             thermo.setStep(value);
-        const QDomElement modes = item.firstChildElement(S::THERMO_MODES_TAG);
+        const QDomElement modes = item.element(S::THERMO_MODES_TAG);
         for (QDomElement v = modes.firstChildElement(S::VALUE_TAG); !v.isNull();
              v = v.nextSiblingElement(S::VALUE_TAG)) {
             int mode = 0;
@@ -406,7 +523,7 @@ void readThermoregulation(const QDomElement& item, ThermoregulationDevicePropert
                 && mode <= Velmar::Utilities::Devices::DeviceEnums::AirConditionerModeAutomatic)
                 thermo.setAirConditioningMode(Mode(mode), true);
         }
-        const QDomElement fan = item.firstChildElement(S::THERMO_FAN_TAG);
+        const QDomElement fan = item.element(S::THERMO_FAN_TAG);
         for (QDomElement v = fan.firstChildElement(S::VALUE_TAG); !v.isNull();
              v = v.nextSiblingElement(S::VALUE_TAG)) {
             int speed = 0;
@@ -414,33 +531,34 @@ void readThermoregulation(const QDomElement& item, ThermoregulationDevicePropert
                 && speed <= Velmar::Utilities::Devices::DeviceEnums::AirConditionerSpeedHigh)
                 thermo.setFanSetting(Speed(speed), true);
         }
-        if (DomTools::childBool(item.firstChildElement(S::THERMO_SWING_TAG), S::PRESENCE_TAG,
-                                &flag))
+        if (DomTools::childBool(item.element(S::THERMO_SWING_TAG), S::PRESENCE_TAG, &flag))
             thermo.setSwingPresence(flag);
     } else if (thermo.deviceType() == Type::TypeAirConditioningBasic) {
-        const QDomElement off = item.firstChildElement(S::THERMO_OFF_COMMAND_TAG);
-        if (!off.isNull()) {
-            if (DomTools::childBool(off, S::PRESENCE_TAG, &flag))
+        const QDomElement offElement = item.element(S::THERMO_OFF_COMMAND_TAG);
+        if (!offElement.isNull()) {
+            const Fields off(offElement);
+            if (off.childBool(S::PRESENCE_TAG, &flag))
                 thermo.setShowOffCommand(flag);
-            const int area = DomTools::childInt(off, S::THERMO_ADDRESS_TAG, 0);
+            const int area = off.childInt(S::THERMO_ADDRESS_TAG, 0);
             thermo.offCommand().setAddress(DeviceAddress(area, DeviceAddress::EMPTY_INT_VALUE,
                                                          DeviceAddress::EMPTY_INT_VALUE,
                                                          DeviceAddress::EMPTY_INT_VALUE, 0, {}));
         }
-        const QDomElement commands = item.firstChildElement(S::COMMANDS_TAG);
+        const QDomElement commands = item.element(S::COMMANDS_TAG);
         for (QDomElement c = commands.firstChildElement(S::COMMAND_TAG); !c.isNull();
              c = c.nextSiblingElement(S::COMMAND_TAG)) {
-            const int area = DomTools::childInt(c, S::THERMO_ADDRESS_TAG, 0);
+            const Fields command(c);
+            const int area = command.childInt(S::THERMO_ADDRESS_TAG, 0);
             thermo.addCommand(new ThermoregulationCommandProperties(
                 DeviceAddress(area, DeviceAddress::EMPTY_INT_VALUE, DeviceAddress::EMPTY_INT_VALUE,
                               DeviceAddress::EMPTY_INT_VALUE, 0, {}),
-                DomTools::childText(c, S::DESCRIPTION_TAG),
-                DomTools::childInt(c, S::ID_TAG, ThermoregulationCommandProperties::EMPTY_ID)));
+                command.childText(S::DESCRIPTION_TAG),
+                command.childInt(S::ID_TAG, ThermoregulationCommandProperties::EMPTY_ID)));
         }
     }
 }
 
-std::unique_ptr<BaseDeviceProperties> readEnergy(const QDomElement& item, int id, Type type,
+std::unique_ptr<BaseDeviceProperties> readEnergy(const Fields& item, int id, Type type,
                                                  const DeviceAddress& address,
                                                  const QString& description)
 {
@@ -452,31 +570,31 @@ std::unique_ptr<BaseDeviceProperties> readEnergy(const QDomElement& item, int id
     if (childEnum(item, S::ENERGY_TYPE_TAG, Enums::EnergyDeviceTypeProduction, &number))
         energy->setEnergyDeviceType(Enums::EnergyDeviceType(number));
     bool flag = false;
-    if (DomTools::childBool(item, S::HAS_ECONOMIC_EVAL_TAG, &flag))
+    if (item.childBool(S::HAS_ECONOMIC_EVAL_TAG, &flag))
         energy->setIsEconomicEvaluationEnabled(flag);
     if (childEnum(item, S::ENERGY_MEASUREMENT_UNIT_TAG, Enums::MeasurementUnitGALUK, &number))
         energy->setMeasurementUnit(Enums::MeasurementUnit(number));
     double tariff = 0;
-    if (DomTools::childDouble(item, S::TARIFF_TAG, &tariff))
+    if (item.childDouble(S::TARIFF_TAG, &tariff))
         energy->setTariff(tariff);
     if (childEnum(item, S::CURRENCY_TAG, Enums::CurrencyCHF, &number))
         energy->setCurrency(Enums::Currency(number));
     return energy;
 }
 
-std::unique_ptr<BaseDeviceProperties> readLoad(const QDomElement& item, int id, Type type,
+std::unique_ptr<BaseDeviceProperties> readLoad(const Fields& item, int id, Type type,
                                                const DeviceAddress& address,
                                                const QString& description)
 {
     using Enums = Velmar::Utilities::Devices::DeviceEnums;
     auto load = std::make_unique<LoadDeviceProperties>(id, type, address, true, description);
     bool flag = false;
-    if (DomTools::childBool(item, S::LOAD_HAS_CENTRAL_UNIT_TAG, &flag))
+    if (item.childBool(S::LOAD_HAS_CENTRAL_UNIT_TAG, &flag))
         load->setHasCentralUnit(flag);
-    if (DomTools::childBool(item, S::HAS_ECONOMIC_EVAL_TAG, &flag))
+    if (item.childBool(S::HAS_ECONOMIC_EVAL_TAG, &flag))
         load->setIsEconomicEvaluationEnabled(flag);
     double tariff = 0;
-    if (DomTools::childDouble(item, S::TARIFF_TAG, &tariff))
+    if (item.childDouble(S::TARIFF_TAG, &tariff))
         load->setTariff(tariff);
     int number = 0;
     if (childEnum(item, S::CURRENCY_TAG, Enums::CurrencyCHF, &number))
@@ -484,21 +602,21 @@ std::unique_ptr<BaseDeviceProperties> readLoad(const QDomElement& item, int id, 
     return load;
 }
 
-std::unique_ptr<WebServerDeviceProperties> readWebServer(const QDomElement& item, int id,
+std::unique_ptr<WebServerDeviceProperties> readWebServer(const Fields& item, int id,
                                                          const QString& description)
 {
-    QString ip = DomTools::childText(item, S::IP_ADDRESS_TAG);
+    QString ip = item.childText(S::IP_ADDRESS_TAG);
     if (ip.isEmpty())
         ip = DeviceNetworkAddress::IP_DEFAULT_VALUE;
     int mode = DeviceNetworkAddress::FixedIP;
     childEnum(item, S::IP_MODE_TAG, DeviceNetworkAddress::DHCP, &mode);
     const DeviceNetworkAddress network(
-        DeviceNetworkAddress::IPAddressType(mode), ip, DomTools::childText(item, S::PASSWORD_TAG),
-        DomTools::childInt(item, S::PORT_TAG, Velmar::Utilities::InitSettings::defaultOpenPort()),
-        DomTools::childInt(item, S::FC_TAG, DeviceNetworkAddress::FC_DEFAULT_VALUE),
-        DomTools::childInt(item, S::UC_TAG, DeviceNetworkAddress::UC_DEFAULT_VALUE));
+        DeviceNetworkAddress::IPAddressType(mode), ip, item.childText(S::PASSWORD_TAG),
+        item.childInt(S::PORT_TAG, Velmar::Utilities::InitSettings::defaultOpenPort()),
+        item.childInt(S::FC_TAG, DeviceNetworkAddress::FC_DEFAULT_VALUE),
+        item.childInt(S::UC_TAG, DeviceNetworkAddress::UC_DEFAULT_VALUE));
     bool viewer = false;
-    DomTools::childBool(item, S::VIEWER_ENABLED_TAG, &viewer);
+    item.childBool(S::VIEWER_ENABLED_TAG, &viewer);
     auto server = std::make_unique<WebServerDeviceProperties>(id, network, viewer, description);
     int sound = Monochannel;
     childEnum(item, S::SOUND_SYSTEM_TYPE_TAG, Multichannel, &sound);
@@ -545,12 +663,14 @@ bool isReadableType(int typeId)
 }
 
 // The item's object, or null for an element that is no item or of a type the file can't hold.
-std::unique_ptr<BaseDeviceProperties> readItem(const QDomElement& item, const FileVersion& version)
+std::unique_ptr<BaseDeviceProperties> readItem(const QDomElement& element,
+                                               const FileVersion& version)
 {
-    if (item.tagName() != S::ITEM_TAG)
+    if (element.tagName() != S::ITEM_TAG)
         return nullptr;
+    const Fields item(element);
     int typeId = Type::TypeNone;
-    if (!DomTools::childInt(item, S::TYPE_ID_TAG, &typeId))
+    if (!item.childInt(S::TYPE_ID_TAG, &typeId))
         return nullptr;
     if (version.major == 1 && typeId == Type::TypeNotControlledProbe)
         typeId = Type::TypeZone99;
@@ -579,9 +699,9 @@ std::unique_ptr<BaseDeviceProperties> readItem(const QDomElement& item, const Fi
         return nullptr;
     const Type type = Type(typeId);
 
-    const int id = DomTools::childInt(item, S::ID_TAG, 0);
-    const int cid = DomTools::childInt(item, S::CID_TAG, 0);
-    const QString description = DomTools::childText(item, S::DESCRIPTION_TAG);
+    const int id = item.childInt(S::ID_TAG, 0);
+    const int cid = item.childInt(S::CID_TAG, 0);
+    const QString description = item.childText(S::DESCRIPTION_TAG);
     const auto address = [&item, type] { return readAddress(item, type); };
 
     std::unique_ptr<BaseDeviceProperties> device;
@@ -590,8 +710,8 @@ std::unique_ptr<BaseDeviceProperties> readItem(const QDomElement& item, const Fi
     case Type::TypeScenarioPlus: {
         auto scenario
             = std::make_unique<ScenarioDeviceProperties>(id, type, address(), description);
-        scenario->setScenarioNumber(DomTools::childInt(item, S::SCENARIO_NUMBER_TAG, -1));
-        scenario->setLevel(DomTools::childInt(item, S::SCENARIO_LEVEL_TAG, -1));
+        scenario->setScenarioNumber(item.childInt(S::SCENARIO_NUMBER_TAG, -1));
+        scenario->setLevel(item.childInt(S::SCENARIO_LEVEL_TAG, -1));
         device = std::move(scenario);
         break;
     }
@@ -612,7 +732,7 @@ std::unique_ptr<BaseDeviceProperties> readItem(const QDomElement& item, const Fi
     case Type::TypeUpDown:
     case Type::TypeOpenClose: {
         auto shutter = std::make_unique<ShutterDeviceProperties>(id, type, address(), description);
-        shutter->setMode(DomTools::childInt(item, S::MODE_TAG, 0));
+        shutter->setMode(item.childInt(S::MODE_TAG, 0));
         device = std::move(shutter);
         break;
     }
@@ -682,28 +802,17 @@ FileVersion readVersion(const QDomElement& configurator)
 }
 
 // Every "id" anywhere in the document, so that ids generated later never collide with one.
-QSet<int> collectIds(const QDomElement& root)
+QSet<int> collectIds(const QDomDocument& document)
 {
+    // The DOM gathers the list walking its own nodes, far cheaper than a walk through handles.
+    const QDomNodeList elements = document.elementsByTagName(S::ID_TAG);
+    const int count = elements.size();
     QSet<int> ids;
-    QDomNode node = root;
-    while (!node.isNull()) {
-        if (node.isElement() && node.nodeName() == S::ID_TAG) {
-            int id = 0;
-            if (DomTools::toInt(node.toElement().text(), &id))
-                ids.insert(id);
-            // An "id" holds no further elements worth visiting.
-        } else {
-            const QDomNode child = node.firstChildElement();
-            if (!child.isNull()) {
-                node = child;
-                continue;
-            }
-        }
-        while (!node.isNull() && node != root && node.nextSiblingElement().isNull())
-            node = node.parentNode();
-        if (node.isNull() || node == root)
-            break;
-        node = node.nextSiblingElement();
+    ids.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        int id = 0;
+        if (DomTools::toInt(elements.item(i).toElement().text(), &id))
+            ids.insert(id);
     }
     return ids;
 }
@@ -745,72 +854,44 @@ int XmlSerializer::storedTypeId(const BaseDeviceProperties* device)
 void XmlSerializer::writeBaseDevice(const BaseDeviceProperties* device, int linkServerId,
                                     int typeId, QDomElement& item)
 {
-    DomTools::appendInt(item, TYPE_ID_TAG, typeId);
-    DomTools::appendInt(item, CID_TAG, device->cid());
-    DomTools::appendInt(item, ID_TAG, device->id());
-    DomTools::appendInt(item, LINK_SERVER_ID_TAG, linkServerId);
-    DomTools::appendText(item, DESCRIPTION_TAG, device->description());
+    DomXmlSink sink(item);
+    writeBaseBlock(sink, device, linkServerId, typeId);
 }
 
 QDomElement XmlSerializer::writeWebServers(const Configuration* configuration,
                                            QDomDocument& document)
 {
     QDomElement gwlist = document.createElement(WEBSERVER_LIST_TAG);
-    for (const BaseDeviceProperties* server : configuration->webServers())
-        writeWebServerItem(gwlist, static_cast<const WebServerDeviceProperties*>(server));
+    DomXmlSink sink(gwlist);
+    writeWebServerItems(sink, *configuration);
     return gwlist;
 }
 
 void XmlSerializer::writePages(const Configuration* configuration, QDomElement& pages)
 {
-    // One pass files every device under its page type, in configuration order.
-    QHash<int, QList<const BaseDeviceProperties*>> filed;
-    for (const BaseDeviceProperties* device : configuration->devices()) {
-        if (device->deviceType() != Type::TypeWebServer)
-            filed[ConfigPage::pageTypeFor(*device)].append(device);
-    }
-    for (const ConfigPage& page : configuration->pages()) {
-        QDomElement element = DomTools::appendElement(pages, PAGE_TAG);
-        DomTools::appendInt(element, ID_TAG, page.id());
-        DomTools::appendInt(element, TYPE_ID_TAG, page.pageType());
-        DomTools::appendInt(element, CID_TAG, page.cid());
-        DomTools::appendText(element, DESCRIPTION_TAG, page.description());
-        if (page.pageType() == WEB_SERVER_PAGE) {
-            for (const BaseDeviceProperties* server : configuration->webServers()) {
-                if (!static_cast<const WebServerDeviceProperties*>(server)->viewerEnabled())
-                    continue;
-                QDomElement item = DomTools::appendElement(element, ITEM_TAG);
-                DomTools::appendInt(item, LINK_SERVER_ID_TAG, server->id());
-            }
-            continue;
-        }
-        for (const BaseDeviceProperties* device : filed.value(page.pageType()))
-            writeDeviceItem(element, *configuration, device);
-    }
+    DomXmlSink sink(pages);
+    writePageElements(sink, *configuration);
 }
 
 QDomDocument XmlSerializer::buildDocument(const Configuration& configuration)
 {
     QDomDocument document(DOCUMENT_TYPE);
-    QDomElement root = document.createElement(CONFIGURATOR_TAG);
-    document.appendChild(root);
-    DomTools::appendText(root, VERSION_TAG,
-                         QStringLiteral("%1.%2.%3")
-                             .arg(CURRENT_VERSION.major)
-                             .arg(CURRENT_VERSION.minor)
-                             .arg(CURRENT_VERSION.revision));
-    DomTools::appendText(root, PROJECT_ID_TAG, configuration.id().toString());
-    DomTools::appendInt(root, PROJECT_VERSION_TAG, configuration.version());
-    GuiXmlSerializer::writeTo(root, configuration.guiProperties());
-    QDomElement pages = DomTools::appendElement(root, PAGES_TAG);
-    writePages(&configuration, pages);
-    root.appendChild(writeWebServers(&configuration, document));
+    DomXmlSink sink(document);
+    writeConfigurator(sink, configuration);
     return document;
 }
 
 QByteArray XmlSerializer::documentText(const Configuration& configuration)
 {
-    return buildDocument(configuration).toByteArray(4);
+    QByteArray text;
+    StreamXmlSink sink(&text, 4);
+    sink.writer().writeDTD(QStringLiteral("<!DOCTYPE ") + DOCUMENT_TYPE + QLatin1Char('>'));
+    writeConfigurator(sink, configuration);
+    sink.writer().writeEndDocument();
+    // The writer puts a line break before the declaration; the document starts with it.
+    if (text.startsWith('\n'))
+        text.remove(0, 1);
+    return text;
 }
 
 bool XmlSerializer::write(const Configuration& configuration, const QString& path)
@@ -818,9 +899,9 @@ bool XmlSerializer::write(const Configuration& configuration, const QString& pat
     const QString archivePath = projectFilePath(path);
     const QByteArray text = documentText(configuration);
     const QString folder = QFileInfo(archivePath).absolutePath();
-    const auto failed = [&archivePath](const QString& reason) {
-        Logger(Logger::Error) << Q_FUNC_INFO << ": could not write to file" << archivePath
-                              << reason;
+    const char* const signature = Q_FUNC_INFO;
+    const auto failed = [&archivePath, signature](const QString& reason) {
+        Logger(Logger::Error) << signature << ": could not write to file" << archivePath << reason;
         return false;
     };
     if (!QDir().mkpath(folder))
@@ -883,8 +964,7 @@ Configuration* XmlSerializer::read(const QString& path, QString* error,
         return nullptr;
     const QDomElement configurator = document.firstChildElement(CONFIGURATOR_TAG);
 
-    std::unique_ptr<Configuration> configuration(
-        new Configuration(false, collectIds(configurator)));
+    std::unique_ptr<Configuration> configuration(new Configuration(false, collectIds(document)));
     const FileVersion version = readVersion(configurator);
     if (version.major > MAX_MAJOR_VERSION) {
         if (error)

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "Devices/DevicesGlobal.h"
+#include "Devices/Serialization/FileVersion.h"
 
 namespace Velmar {
 namespace Devices {
 namespace Vro {
 
-/** Version of a plant file: major, minor and revision. */
-struct DEVICES_EXPORT VroFileVersion
-{
-    int major = 0;
-    int minor = 0;
-    int revision = 0;
-};
+/** Version of a plant file: major, minor and revision, as a project file's. */
+using VroFileVersion = Serialization::FileVersion;
 
 } // namespace Vro
 } // namespace Devices

@@ -7,6 +7,7 @@
 #include <minizip/unzip.h>
 
 #include <cstring>
+#include <limits>
 
 namespace Velmar {
 namespace Utilities {
@@ -213,8 +214,11 @@ bool Unzipper::unzipTo(const QString& name, QByteArray& out)
         return true;
     }
     // The declared size is checked before anything is allocated; the bytes actually inflated are
-    // counted too, as the declaration may lie.
-    if (raw.uncompressed_size > ZPOS64_T(MAX_ENTRY_SIZE))
+    // counted too, as the declaration may lie. A byte array holds at most INT_MAX bytes, whatever
+    // it held before.
+    const qint64 room = qint64(std::numeric_limits<int>::max()) - 1 - out.size();
+    const qint64 limit = qMin(MAX_ENTRY_SIZE, room);
+    if (raw.uncompressed_size > ZPOS64_T(limit))
         return failAndClose(EntryTooLargeError, name);
     if (unzOpenCurrentFile(handle) != UNZ_OK)
         return failAndClose(ReadError, name);
@@ -225,7 +229,7 @@ bool Unzipper::unzipTo(const QString& name, QByteArray& out)
     int read = 0;
     while ((read = unzReadCurrentFile(handle, chunk, CHUNK_SIZE)) > 0) {
         total += read;
-        if (total > MAX_ENTRY_SIZE)
+        if (total > limit)
             return failAndClose(EntryTooLargeError, name);
         out.append(chunk, read);
     }

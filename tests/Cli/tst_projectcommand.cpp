@@ -163,7 +163,8 @@ void tst_ProjectCommand::infoListsDevices()
     const QJsonObject light = devices.at(0).toObject();
     QCOMPARE(light.value("typeId").toInt(), 2003);
     QCOMPARE(light.value("linkedGatewayId").toInt(), server);
-    QCOMPARE(light.value("description").toString(), QStringLiteral("All \"lights\"\n\x1b[31m"));
+    // Characters XML can't hold are dropped on saving; the rest stays.
+    QCOMPARE(light.value("description").toString(), QStringLiteral("All \"lights\"\n[31m"));
     const QJsonObject address = light.value("address").toObject();
     QCOMPARE(address.value("area").toInt(), 100001);
     QCOMPARE(address.value("point").toInt(), -1);

@@ -1,3 +1,5 @@
+#include "common/Files.h"
+
 #include <Devices/GuiProperties.h>
 #include <Devices/Serialization/GuiXmlSerializer.h>
 
@@ -8,6 +10,8 @@
 #include <QTest>
 
 using namespace Velmar::Devices;
+using TestCommon::readFile;
+using TestCommon::writeFile;
 using Velmar::Devices::Serialization::GuiXmlSerializer;
 
 namespace {
@@ -47,18 +51,6 @@ QStringList childNames(const QDomElement& element)
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names << e.tagName();
     return names;
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "common/Files.h"
+
 #include <Devices/Serialization/UserConfigurationXmlSerializer.h>
 #include <Devices/UserConfigurationProperties.h>
 
@@ -7,18 +9,14 @@
 #include <QTest>
 
 using namespace Velmar::Devices;
+using TestCommon::readFile;
+using TestCommon::writeFile;
 using Velmar::Devices::Serialization::UserConfigurationXmlSerializer;
 
 namespace {
 
 const QString PROJECT_A = QStringLiteral("{aaaaaaaa-0000-0000-0000-000000000001}");
 const QString PROJECT_B = QStringLiteral("{bbbbbbbb-0000-0000-0000-000000000002}");
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "common/Files.h"
 #include "common/ProcessRunner.h"
 
 #include <Devices/ActuatorDeviceProperties.h>
@@ -35,6 +36,8 @@ using Velmar::Utilities::Zip::Unzipper;
 using Velmar::Utilities::Zip::Zipper;
 using Type = BaseDeviceProperties::DeviceType;
 using Enums = Velmar::Utilities::Devices::DeviceEnums;
+using TestCommon::readFile;
+using TestCommon::writeFile;
 
 namespace {
 
@@ -44,12 +47,6 @@ DeviceAddress address(int area, int point, int level = 3, int interface = 1, int
                       const QList<int>& groups = {})
 {
     return DeviceAddress(area, point, level, interface, pul, groups);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A document with the given body inside "configurator", as a project file at @p path.
@@ -315,6 +312,7 @@ private slots:
     void init();
     void roundTripOfEveryKind();
     void documentLayout();
+    void savedTextIsTheDocument();
     void storedTypeCodes_data();
     void storedTypeCodes();
     void emptyAddressPartsAreOmitted();
@@ -322,6 +320,7 @@ private slots:
     void versions();
     void refusedFiles_data();
     void refusedFiles();
+    void entryTooLarge();
     void numbersThatDoNotParse();
     void idsFromTheWholeDocument();
     void droppedItems();
@@ -422,6 +421,29 @@ void tst_XmlSerializer::documentLayout()
                                     "soundSystemType=0", "descr=GW", "ipmode=0", "ipaddr=10.0.0.9",
                                     "port=20000", "pwd=", "viewer=1"}));
     QVERIFY(text.contains("<pwd/>"));
+}
+
+void tst_XmlSerializer::savedTextIsTheDocument()
+{
+    // A file is saved as text directly; it must say what the document tree says.
+    const std::unique_ptr<Configuration> configuration = everyKind();
+    static_cast<WebServerDeviceProperties*>(configuration->webServers().at(0))
+        ->setDescription(QStringLiteral("quotes \" ' and <tags> & ampersands\tand tabs\x01\x1b"));
+    configuration->guiProperties().setCarouselScale(ConfigPage::PageTypeLighting, 0.3);
+    const QByteArray text = XmlSerializer::documentText(*configuration);
+    QDomDocument parsed;
+    QVERIFY(parsed.setContent(text));
+    QCOMPARE(parsed.toString(4), XmlSerializer::buildDocument(*configuration).toString(4));
+    QVERIFY(text.endsWith("</configurator>\n"));
+    QVERIFY(!text.contains("<?xml"));
+    QVERIFY(!text.contains('\x1b'));
+    // Characters XML can't hold are dropped, so the file reads back.
+    const QString file = path(QStringLiteral("controls.wdprj"));
+    QVERIFY(XmlSerializer::write(*configuration, file));
+    const std::unique_ptr<Configuration> read(XmlSerializer::read(file, nullptr));
+    QVERIFY(read);
+    QCOMPARE(read->webServers().at(0)->description(),
+             QStringLiteral("quotes \" ' and <tags> & ampersands\tand tabs"));
 }
 
 void tst_XmlSerializer::storedTypeCodes_data()
@@ -598,6 +620,28 @@ void tst_XmlSerializer::refusedFiles()
     QVERIFY2(lines.at(0).contains(logged), qPrintable(lines.at(0)));
     QVERIFY(lines.at(0).contains("XmlSerializer::read"));
     QVERIFY(lines.at(0).contains(file));
+}
+
+void tst_XmlSerializer::entryTooLarge()
+{
+    // An archive whose entry claims 300 MiB: refused before anything is inflated.
+    const QString file = path(QStringLiteral("huge.wdprj"));
+    QVERIFY(XmlSerializer::write(*everyKind(), file));
+    QByteArray bytes = readFile(file);
+    const auto setSize = [&bytes](int offset) {
+        const quint32 size = 300u * 1024 * 1024;
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char((size >> (8 * i)) & 0xff);
+    };
+    setSize(22);
+    setSize(bytes.indexOf("PK\x01\x02") + 24);
+    QVERIFY(writeFile(file, bytes));
+
+    QString error;
+    const std::unique_ptr<Configuration> configuration(XmlSerializer::read(file, &error));
+    QVERIFY(!configuration);
+    QCOMPARE(error, QStringLiteral("The project file could not be opened: The archive entry "
+                                   "\"config.xml\" is larger than 256 MiB"));
 }
 
 void tst_XmlSerializer::numbersThatDoNotParse()

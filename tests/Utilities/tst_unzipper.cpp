@@ -1,3 +1,4 @@
+#include "common/Files.h"
 #include "common/ProcessRunner.h"
 
 #include <Utilities/Zip/Unzipper.h>
@@ -11,7 +12,9 @@
 #include <QTest>
 
 using namespace Velmar::Utilities::Zip;
+using TestCommon::readFile;
 using TestCommon::runProcess;
+using TestCommon::writeFile;
 
 namespace {
 
@@ -64,19 +67,6 @@ struct Entry
     QString kind;
     QString comment;
 };
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 QByteArray randomBytes(int size)
 {

@@ -1,3 +1,4 @@
+#include "common/Files.h"
 #include "common/ProcessRunner.h"
 
 #include <Utilities/Zip/Unzipper.h>
@@ -11,7 +12,9 @@
 #include <QTest>
 
 using namespace Velmar::Utilities::Zip;
+using TestCommon::readFile;
 using TestCommon::runProcess;
+using TestCommon::writeFile;
 
 namespace {
 
@@ -21,12 +24,6 @@ QByteArray compressibleText()
     for (int i = 0; i < 4000; ++i)
         text += "<device id=\"" + QByteArray::number(i) + "\" description=\"Light\"/>\n";
     return text;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The entry names as Python's zipfile decodes them (it honours the UTF-8 flag), one a line.
