@@ -25,24 +25,34 @@ void BaseAddressVerifier::interfaceValues(QList<int>& values) const
 
 DeviceAddress BaseAddressVerifier::validate(const DeviceAddress& address) const
 {
-    const int none = DeviceAddress::EMPTY_INT_VALUE;
+    return correct(address, true, true, DeviceAddress::EMPTY_INT_VALUE);
+}
+
+DeviceAddress BaseAddressVerifier::correct(const DeviceAddress& address, bool checkArea,
+                                           bool checkInterface, int missing) const
+{
+    const int empty = DeviceAddress::EMPTY_INT_VALUE;
     QList<int> allowed;
-    areaIdValues(allowed);
-    const int areaId = nearestAllowed(address.areaId(), allowed, none);
+    int areaId = address.areaId();
+    if (checkArea) {
+        areaIdValues(allowed);
+        areaId = nearestAllowed(areaId, allowed, empty);
+    }
 
     allowed.clear();
-    // The points depend on the area as it was given, the levels on the corrected one.
     pointIdValues(allowed, address.areaId());
-    const int pointId = nearestAllowed(address.pointId(), allowed, none);
+    const int pointId = nearestAllowed(address.pointId(), allowed, missing);
 
     allowed.clear();
     levelValues(allowed, areaId);
-    const int level = nearestAllowed(address.level(), allowed, none);
+    const int level = nearestAllowed(address.level(), allowed, missing);
 
-    allowed.clear();
-    interfaceValues(allowed);
-    const int interface = nearestAllowed(address.interface(), allowed, none);
-
+    int interface = address.interface();
+    if (checkInterface) {
+        allowed.clear();
+        interfaceValues(allowed);
+        interface = nearestAllowed(interface, allowed, empty);
+    }
     return DeviceAddress(areaId, pointId, level, interface, address.pul(), address.groups());
 }
 

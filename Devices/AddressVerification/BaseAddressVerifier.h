@@ -42,6 +42,14 @@ public:
 protected:
     BaseAddressVerifier() = default;
 
+    /**
+     * The address with its point and level brought into range, a part without allowed values
+     * becoming @p missing; the area and the interface too when @p checkArea and
+     * @p checkInterface are set (either becomes EMPTY_INT_VALUE when it allows no value). The
+     * points are those of the given area, the levels those of the corrected one.
+     */
+    DeviceAddress correct(const DeviceAddress& address, bool checkArea, bool checkInterface,
+                          int missing) const;
     /** @p value when @p allowed holds it, else the first allowed value, else @p whenNone. */
     static int nearestAllowed(int value, const QList<int>& allowed, int whenNone);
     /**

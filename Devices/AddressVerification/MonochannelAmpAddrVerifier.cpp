@@ -23,18 +23,9 @@ void MonochannelAmpAddrVerifier::pointIdValues(QList<int>& values, int areaId) c
 
 DeviceAddress MonochannelAmpAddrVerifier::validate(const DeviceAddress& address) const
 {
-    // The room is taken as given; a part without allowed values is one the address lacks.
-    const int none = DeviceAddress::NONE_INT_VALUE;
-    QList<int> allowed;
-    pointIdValues(allowed, address.areaId());
-    const int pointId = nearestAllowed(address.pointId(), allowed, none);
-
-    allowed.clear();
-    levelValues(allowed, address.areaId());
-    const int level = nearestAllowed(address.level(), allowed, none);
-
-    return DeviceAddress(address.areaId(), pointId, level, address.interface(), address.pul(),
-                         address.groups());
+    // The room is taken as given; a point or level without allowed values is one the address lacks,
+    // and the interface is not the amplifier's to check.
+    return correct(address, false, false, DeviceAddress::NONE_INT_VALUE);
 }
 
 } // namespace AddressVerification

@@ -25,22 +25,9 @@ void MultichannelAmpAddrVerifier::pointIdValues(QList<int>& values, int areaId) 
 
 DeviceAddress MultichannelAmpAddrVerifier::validate(const DeviceAddress& address) const
 {
-    QList<int> allowed;
-    areaIdValues(allowed);
-    const int areaId = nearestAllowed(address.areaId(), allowed, DeviceAddress::EMPTY_INT_VALUE);
-
-    // A part without allowed values is one the address lacks.
-    const int none = DeviceAddress::NONE_INT_VALUE;
-    allowed.clear();
-    pointIdValues(allowed, address.areaId());
-    const int pointId = nearestAllowed(address.pointId(), allowed, none);
-
-    allowed.clear();
-    levelValues(allowed, areaId);
-    const int level = nearestAllowed(address.level(), allowed, none);
-
-    return DeviceAddress(areaId, pointId, level, address.interface(), address.pul(),
-                         address.groups());
+    // a point or level without allowed values is one the address lacks,
+    // and the interface is not the amplifier's to check.
+    return correct(address, true, false, DeviceAddress::NONE_INT_VALUE);
 }
 
 } // namespace AddressVerification

@@ -89,6 +89,16 @@ void BaseAddressValidator::findInBucket(const QList<BaseDeviceProperties*>& devi
     }
 }
 
+void BaseAddressValidator::collectZoneDevices(int serverId,
+                                              QList<BaseDeviceProperties*>& devices) const
+{
+    for (const BaseDeviceProperties::DeviceType type :
+         {BaseDeviceProperties::TypeZone4, BaseDeviceProperties::TypeZone99,
+          BaseDeviceProperties::TypeNotControlledProbe,
+          BaseDeviceProperties::TypeAirConditioningAdvanced})
+        configuration()->getDevicesByType(devices, type, serverId);
+}
+
 int BaseAddressValidator::energyFamily(const BaseDeviceProperties* device)
 {
     const auto* meter = dynamic_cast<const EnergyDeviceProperties*>(device);

@@ -65,6 +65,11 @@ protected:
     virtual void findInBucket(const QList<BaseDeviceProperties*>& devices,
                               const QVector<int>& members, QList<QVector<int>>& groups) const;
 
+    /**
+     * Appends the plant's 4-zone and 99-zone central units, not-controlled probes and advanced
+     * air conditioners: the devices that have a thermoregulation zone and sensor as address.
+     */
+    void collectZoneDevices(int serverId, QList<BaseDeviceProperties*>& devices) const;
     /** The family of an energy meter (energyType()), 0 for any other device. */
     static int energyFamily(const BaseDeviceProperties* device);
     /** The number of a scenario, 0 for any other device. */

@@ -47,11 +47,17 @@ void ScenarioScheduledCENCommand::validate(QList<ValidationItem>& items)
 
 void ScenarioScheduledCENCommand::setItemMessage(ValidationItem& item) const
 {
+    item.setItemString(scenarioMessage(item, tr("In %1 system of \"%2\" plant, \"%3\" item is "
+                                                "configured with same CEN command for different "
+                                                "functions")));
+}
+
+QString ScenarioScheduledCENCommand::scenarioMessage(const ValidationItem& item,
+                                                     const QString& text) const
+{
     const BaseDeviceProperties* scenario = device(item.deviceIds().value(0, -1));
-    item.setItemString(tr("In %1 system of \"%2\" plant, \"%3\" item is configured with same CEN "
-                          "command for different functions")
-                           .arg(systemName(BaseDeviceProperties::GroupScenarios), plantName(item),
-                                scenario ? scenario->description() : QString()));
+    return text.arg(systemName(BaseDeviceProperties::GroupScenarios), plantName(item),
+                    scenario ? scenario->description() : QString());
 }
 
 void ScenarioScheduledCENCommand::collectDevices(int serverId,

@@ -24,6 +24,8 @@ protected:
     void validate(QList<ValidationItem>& items) override;
     void setItemMessage(ValidationItem& item) const override;
     void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
+    /** @p text with the system, the plant and the scenario of @p item. */
+    QString scenarioMessage(const ValidationItem& item, const QString& text) const;
 };
 
 } // namespace Validation

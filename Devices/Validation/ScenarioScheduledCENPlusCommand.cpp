@@ -19,11 +19,9 @@ bool ScenarioScheduledCENPlusCommand::conflict(const ScheduledScenarioItem& a,
 
 void ScenarioScheduledCENPlusCommand::setItemMessage(ValidationItem& item) const
 {
-    const BaseDeviceProperties* scenario = device(item.deviceIds().value(0, -1));
-    item.setItemString(tr("In %1 system of \"%2\" plant, \"%3\" item is configured with same CEN "
-                          "PLUS command for different functions")
-                           .arg(systemName(BaseDeviceProperties::GroupScenarios), plantName(item),
-                                scenario ? scenario->description() : QString()));
+    item.setItemString(scenarioMessage(item, tr("In %1 system of \"%2\" plant, \"%3\" item is "
+                                                "configured with same CEN PLUS command for "
+                                                "different functions")));
 }
 
 } // namespace Validation

@@ -14,12 +14,7 @@ ValidationErrorType ThermoAddressValidator::errorType() const
 void ThermoAddressValidator::collectDevices(int serverId,
                                             QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeZone4, serverId);
-    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeZone99, serverId);
-    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeNotControlledProbe,
-                                      serverId);
-    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeAirConditioningAdvanced,
-                                      serverId);
+    collectZoneDevices(serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

@@ -13,12 +13,7 @@ ValidationErrorType WarningThermoAddr::errorType() const
 
 void WarningThermoAddr::collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const
 {
-    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeZone4, serverId);
-    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeZone99, serverId);
-    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeNotControlledProbe,
-                                      serverId);
-    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeAirConditioningAdvanced,
-                                      serverId);
+    collectZoneDevices(serverId, devices);
 }
 
 BaseAddressValidator::AddressKey

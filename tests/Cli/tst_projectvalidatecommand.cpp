@@ -98,7 +98,8 @@ private slots:
     void namesCannotBreakLines()
     {
         Project project(true);
-        const int p = project.plant("Home\tfloor\n2\x1b[31m");
+        // Tab, line feed and the one-character terminal escape (U+009B) all fit in XML.
+        const int p = project.plant(QString::fromUtf8("Home\tfloor\n2\u009b31m"));
         project.add(p, load(1));
         project.add(p, load(1));
         const QString file = save(project, "names");
@@ -107,12 +108,12 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out.count('\n'), 1);
         QCOMPARE(result.out.count('\t'), 3);
-        QVERIFY(result.out.contains("\"Home\\tfloor\\n2\\x1b[31m\" plant"));
+        QVERIFY2(result.out.contains("\"Home\\tfloor\\n2\\x9b31m\" plant"), qPrintable(result.out));
 
         result = run({"validate", "--json", file});
         const QJsonArray items = QJsonDocument::fromJson(result.out.toUtf8()).array();
         QVERIFY(items.at(0).toObject().value("message").toString().contains(
-            "\"Home\tfloor\n2\x1b[31m\" plant"));
+            QString::fromUtf8("\"Home\tfloor\n2\u009b31m\" plant")));
     }
 
     void unreadableFiles()
