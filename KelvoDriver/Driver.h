@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "KelvoEnums.h"
 #include "Message.h"
+#include "ReentryGuard.h"
 
 #include <QList>
 #include <QObject>
@@ -115,8 +116,9 @@ private slots:
 
 private:
     template<typename Call>
-    void forEachListener(Call call);
+    bool forEachListener(Call call);
     void startKeepAlive();
+    void closeMonitorAfterError();
 
     Protocol* m_action;
     Protocol* m_monitor;
@@ -132,8 +134,8 @@ private:
     // only clears the count of silent ticks.
     int m_silentTicks = 0;
     int m_ticksPerInterval = 1;
-    int m_dispatchDepth = 0;
     bool m_listenersRemoved = false;
+    ReentryGuard m_guard;
 };
 
 } // namespace KelvoDriver

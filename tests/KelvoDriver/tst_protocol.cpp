@@ -2,25 +2,37 @@
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/KelvoEnums.h>
 #include <KelvoDriver/Message.h>
+#include <KelvoDriver/MessageQueue.h>
 #include <KelvoDriver/Protocol.h>
 
 #include <Log/Logger.h>
 #include <Simulator/GatewaySimulator.h>
 
+#include <KelvoDriver/HandshakeHash.h>
+#include <KelvoDriver/HexStringConverter.h>
+
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
+#include <sys/socket.h>
+
 using Velmar::KelvoDriver::Encrypter;
+using Velmar::KelvoDriver::HandshakeHash;
+using Velmar::KelvoDriver::HexStringConverter;
 using Velmar::KelvoDriver::Error;
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
+using Velmar::KelvoDriver::MessageQueue;
 using Velmar::KelvoDriver::Protocol;
 using Velmar::Log::Logger;
 using Velmar::Simulator::GatewaySimulator;
@@ -34,7 +46,10 @@ const QString LOCALHOST = QStringLiteral("127.0.0.1");
 /**
  * A gateway that follows a script, for what the simulator cannot do: it greets
  * every connection, answers the n-th frame of a connection with replies[n] (an
- * empty reply means silence) and records every frame it receives.
+ * empty reply means silence) and records every frame it receives. Replies can
+ * come replyDelay ms late, be computed from the frame (answer, when set, is
+ * asked first), and the connection can be reset right after the reply to frame
+ * resetAfterFrame, so that the client's next write fails at once.
  */
 class ScriptedGateway : public QObject
 {
@@ -43,6 +58,9 @@ public:
     QStringList replies;
     QStringList received;
     int connectionCount = 0;
+    int replyDelay = 0;
+    int resetAfterFrame = -1;
+    std::function<QString(int index, const QString& frame)> answer;
 
     bool listen()
     {
@@ -79,10 +97,35 @@ private:
             received << QString::fromLatin1(buffer.left(end + 2));
             buffer.remove(0, end + 2);
             const int index = m_frameCounts[socket]++;
-            const QString reply = replies.value(index);
-            if (!reply.isEmpty())
+            QString reply = answer ? answer(index, received.constLast()) : QString();
+            if (reply.isEmpty())
+                reply = replies.value(index);
+            const bool reset = index == resetAfterFrame;
+            if (replyDelay > 0) {
+                const QPointer<QTcpSocket> target(socket);
+                QTimer::singleShot(replyDelay, this, [target, reply] {
+                    if (target && !reply.isEmpty())
+                        target->write(reply.toLatin1());
+                });
+            } else if (!reply.isEmpty()) {
                 socket->write(reply.toLatin1());
+            }
+            if (reset) {
+                socket->flush();
+                resetConnection(socket);
+                return;
+            }
         }
+    }
+
+    // Closes with a reset instead of the orderly end, as a crashed peer does.
+    void resetConnection(QTcpSocket* socket)
+    {
+        const linger hard{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        m_clients.removeAll(socket);
+        socket->abort();
+        socket->deleteLater();
     }
 
     QTcpServer m_server;
@@ -90,6 +133,28 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QTcpSocket*, int> m_frameCounts;
 };
+
+/**
+ * The gateway's side of the HMAC method for a ScriptedGateway: the random it
+ * offers (40 hex digits of 0x5a, SHA-1) and the proof it answers to the client's frame.
+ */
+const QString GATEWAY_RANDOM_HEX = QStringLiteral("5a").repeated(20);
+
+QString gatewayRandomFrame()
+{
+    return QStringLiteral("*#%1##").arg(HexStringConverter::HexToIntString(GATEWAY_RANDOM_HEX));
+}
+
+QString gatewayProofFrame(const QString& clientFrame, const QString& password)
+{
+    const QString clientRandom
+        = HexStringConverter::IntStringToHex(clientFrame.mid(2).section(QLatin1Char('*'), 0, 0));
+    HandshakeHash hash(false);
+    hash.setKey(password);
+    hash.addData(GATEWAY_RANDOM_HEX);
+    hash.addData(clientRandom);
+    return QStringLiteral("*#%1##").arg(HexStringConverter::HexToIntString(hash.result()));
+}
 
 /** The frames a simulator received, optionally only those of one session. */
 QStringList receivedBy(const GatewaySimulator& simulator, int sessionId = 0)
@@ -171,6 +236,10 @@ private slots:
     void scriptedHandshakeFailure();
     void handshakeStallIsBounded_data();
     void handshakeStallIsBounded();
+    void slowHandshakeIsBoundedAsAWhole();
+    void hmacHandshakeWithScriptedGateway();
+    void writeFailureEndsHandshake_data();
+    void writeFailureEndsHandshake();
     void hmacClientRandomIsNotRepeated_data();
     void hmacClientRandomIsNotRepeated();
 
@@ -179,12 +248,15 @@ private slots:
     void responseTimeoutWithoutReconnectSendsNext();
     void responseTimeoutWithNothingWaitingCloses();
     void responseTimeoutWithFramesWaitingReopens();
+    void framesForSilentGatewayStayBounded();
 
     void defaultReconnectOptions_data();
     void defaultReconnectOptions();
     void reconnectIntervalDoublesUpToCap();
     void lostEventConnectionReconnectsAtOnce();
     void failedReconnectStopsReconnecting();
+    void reconfiguringLiveConnectionReportsItsEnd_data();
+    void reconfiguringLiveConnectionReportsItsEnd();
 
     void readyToCloseAtOnce_data();
     void readyToCloseAtOnce();
@@ -365,6 +437,34 @@ void tst_Protocol::scriptedHandshakeFailure_data()
         << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
     QTest::newRow("connection type not acknowledged")
         << QStringList{NACK} << false << int(Error::ErrorAccess) << QStringList{type};
+
+    // A gateway random that is no digit pairs of the right length is refused at once.
+    QTest::newRow("gateway random of letters")
+        << QStringList{QStringLiteral("*98*2##"), QStringLiteral("*#%1##").arg(QString(128, 'z'))}
+        << true << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
+    QTest::newRow("gateway random with a pair above 15")
+        << QStringList{QStringLiteral("*98*2##"),
+                       QStringLiteral("*#16%1##").arg(QStringLiteral("00").repeated(63))}
+        << true << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
+    QTest::newRow("gateway random of 100 digits")
+        << QStringList{QStringLiteral("*98*1##"), QStringLiteral("*#%1##").arg(QString(100, '1'))}
+        << true << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
+
+    // Nonces whose answer is the password itself, and frames that are no nonce.
+    QTest::newRow("nonce 0") << QStringList{QStringLiteral("*#0##")} << false
+                             << int(Error::ErrorHandshakeFailed) << QStringList{type};
+    QTest::newRow("nonce of zeros") << QStringList{QStringLiteral("*#000000000##")} << false
+                                    << int(Error::ErrorHandshakeFailed) << QStringList{type};
+    QTest::newRow("nonce complemented twice") << QStringList{QStringLiteral("*#99##")} << false
+                                              << int(Error::ErrorHandshakeFailed)
+                                              << QStringList{type};
+    QTest::newRow("nonce without its hash")
+        << QStringList{QStringLiteral("*x603356072##")} << false
+        << int(Error::ErrorHandshakeFailed) << QStringList{type};
+    QTest::newRow("short number frame") << QStringList{QStringLiteral("*15##")} << false
+                                        << int(Error::ErrorHandshakeFailed) << QStringList{type};
+    QTest::newRow("signed nonce") << QStringList{QStringLiteral("*#-603356072##")} << false
+                                  << int(Error::ErrorHandshakeFailed) << QStringList{type};
 }
 
 void tst_Protocol::scriptedHandshakeFailure()
@@ -434,6 +534,98 @@ void tst_Protocol::handshakeStallIsBounded()
     QCOMPARE(spies.authenticated.count(), 0);
     QVERIFY(!protocol.isConnected());
     QVERIFY(!gateway.received.contains(QStringLiteral("*1*1*21##")));
+}
+
+void tst_Protocol::slowHandshakeIsBoundedAsAWhole()
+{
+    // Each step is answered well within the response time, the whole takes longer.
+    ScriptedGateway gateway;
+    gateway.replies << QStringLiteral("*#603356072##") << ACK;
+    gateway.replyDelay = 700;
+    QVERIFY(gateway.listen());
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    protocol.setResponseTimeout(1000);
+    ProtocolSpies spies(&protocol);
+    protocol.setConnection(LOCALHOST, gateway.port(), false, KelvoEnums::ConnectionTypeAction,
+                           QStringLiteral("12345"));
+    protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
+
+    QTRY_COMPARE(spies.communicationError.count(), 1);
+    QCOMPARE(errorAt(spies.communicationError).errorType(), Error::ErrorHandshakeFailed);
+    QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
+    // The gateway's late acknowledge finds the connection closed.
+    QTRY_COMPARE(gateway.received.size(), 2);
+    QTest::qWait(1000);
+    QCOMPARE(spies.authenticated.count(), 0);
+    QVERIFY(!gateway.received.contains(QStringLiteral("*1*1*21##")));
+}
+
+void tst_Protocol::hmacHandshakeWithScriptedGateway()
+{
+    // The scripted gateway's HMAC side works: the cases below rely on it.
+    ScriptedGateway gateway;
+    gateway.replies << QStringLiteral("*98*1##") << gatewayRandomFrame();
+    gateway.answer = [](int index, const QString& frame) {
+        return index == 2 ? gatewayProofFrame(frame, QStringLiteral("s3cret")) : QString();
+    };
+    QVERIFY(gateway.listen());
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    ProtocolSpies spies(&protocol);
+    protocol.setConnection(LOCALHOST, gateway.port(), true, KelvoEnums::ConnectionTypeAction,
+                           QStringLiteral("s3cret"));
+    protocol.open(false, true);
+    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QCOMPARE(protocol.status(), KelvoEnums::StatusIdle);
+    QTRY_COMPARE(gateway.received.size(), 4);
+    QCOMPARE(gateway.received.constLast(), ACK);
+}
+
+void tst_Protocol::writeFailureEndsHandshake_data()
+{
+    QTest::addColumn<QStringList>("replies");
+    QTest::addColumn<int>("resetAfterFrame");
+
+    // The gateway resets the connection right after the frame the client answers.
+    QTest::newRow("algorithm offer") << QStringList{QStringLiteral("*98*1##")} << 0;
+    QTest::newRow("gateway proof")
+        << QStringList{QStringLiteral("*98*1##"), gatewayRandomFrame()} << 2;
+}
+
+void tst_Protocol::writeFailureEndsHandshake()
+{
+    QFETCH(QStringList, replies);
+    QFETCH(int, resetAfterFrame);
+
+    ScriptedGateway gateway;
+    gateway.replies = replies;
+    gateway.resetAfterFrame = resetAfterFrame;
+    gateway.answer = [](int index, const QString& frame) {
+        return index == 2 ? gatewayProofFrame(frame, QStringLiteral("s3cret")) : QString();
+    };
+    QVERIFY(gateway.listen());
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    protocol.setResponseTimeout(300);
+    ProtocolSpies spies(&protocol);
+    QStringList events;
+    connect(&protocol, &Protocol::disconnected, this, [&] { events << QStringLiteral("disconnected"); });
+    connect(&protocol, &Protocol::authenticated, this, [&] { events << QStringLiteral("authenticated"); });
+    connect(&protocol, &Protocol::communicationError, this,
+            [&](const Error& error) { events << QStringLiteral("error %1").arg(error.errorType()); });
+    protocol.setConnection(LOCALHOST, gateway.port(), true, KelvoEnums::ConnectionTypeAction,
+                           QStringLiteral("s3cret"));
+    protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
+
+    QTRY_VERIFY(!events.isEmpty());
+    QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
+    // Nothing follows the failure: no state written after it, no late time-out.
+    QTest::qWait(900);
+    QCOMPARE(events.filter(QStringLiteral("error")).size(), 1);
+    QCOMPARE(events.filter(QStringLiteral("authenticated")), QStringList());
+    QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
+    QVERIFY(!protocol.isConnected());
 }
 
 void tst_Protocol::hmacClientRandomIsNotRepeated_data()
@@ -622,6 +814,31 @@ void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
     QCOMPARE(spies.disconnected.count(), 3);
 }
 
+void tst_Protocol::framesForSilentGatewayStayBounded()
+{
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    ProtocolSpies spies(&protocol);
+    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
+                           KelvoEnums::ConnectionTypeAction, QString());
+    protocol.open(false, false);
+    QTRY_COMPARE(spies.authenticated.count(), 1);
+
+    // The first frame waits for its acknowledge; a timer keeps sending behind it.
+    const int excess = 25;
+    for (int i = 0; i <= MessageQueue::CAPACITY + excess; ++i)
+        protocol.sendMessage(Message(QStringLiteral("*1*1*%1##").arg(10 + i % 90)));
+    QCOMPARE(protocol.status(), KelvoEnums::StatusWaitingForServerAck);
+    int dropped = 0;
+    for (const auto& line : qAsConst(m_logLines)) {
+        if (line.first == Logger::Warning
+            && line.second.startsWith(QStringLiteral("Outgoing queue full")))
+            ++dropped;
+    }
+    QCOMPARE(dropped, excess);
+}
+
 void tst_Protocol::defaultReconnectOptions_data()
 {
     QTest::addColumn<KelvoEnums::ConnectionType>("type");
@@ -721,6 +938,69 @@ void tst_Protocol::failedReconnectStopsReconnecting()
     QCOMPARE(errorAt(spies.connectionError).errorType(), Error::ErrorConnectionRefused);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QCOMPARE(protocol.reconnectInterval(), -1);
+}
+
+void tst_Protocol::reconfiguringLiveConnectionReportsItsEnd_data()
+{
+    QTest::addColumn<KelvoEnums::ConnectionType>("type");
+    QTest::addColumn<QString>("stage");
+
+    // A live event connection ends and comes back on the new gateway.
+    QTest::newRow("authenticated event connection")
+        << KelvoEnums::ConnectionTypeMonitor << QStringLiteral("authenticated");
+    // A command connection ends: no time-out comes later, nothing reopens.
+    QTest::newRow("command waiting for its acknowledge")
+        << KelvoEnums::ConnectionTypeAction << QStringLiteral("waiting for acknowledge");
+    QTest::newRow("command in its handshake")
+        << KelvoEnums::ConnectionTypeAction << QStringLiteral("handshake");
+}
+
+void tst_Protocol::reconfiguringLiveConnectionReportsItsEnd()
+{
+    QFETCH(KelvoEnums::ConnectionType, type);
+    QFETCH(QString, stage);
+
+    ScriptedGateway silent;
+    silent.greeting.clear();
+    QVERIFY(silent.listen());
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+    GatewaySimulator second;
+    QVERIFY(second.listen(QHostAddress::LocalHost, 0));
+
+    Protocol protocol(type);
+    protocol.setResponseTimeout(300);
+    ProtocolSpies spies(&protocol);
+    if (stage == QLatin1String("handshake")) {
+        protocol.setConnection(LOCALHOST, silent.port(), false, type, QString());
+        protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
+        QTRY_COMPARE(spies.connected.count(), 1);
+        QCOMPARE(protocol.status(), KelvoEnums::StatusWaitingForOpen);
+    } else {
+        protocol.setConnection(LOCALHOST, m_simulator->port(), false, type, QString());
+        if (stage == QLatin1String("authenticated")) {
+            protocol.open(true, false);
+            QTRY_COMPARE(spies.authenticated.count(), 1);
+        } else {
+            protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
+            QTRY_COMPARE(protocol.status(), KelvoEnums::StatusWaitingForServerAck);
+        }
+    }
+
+    protocol.setConnection(LOCALHOST, second.port(), false, type, QString());
+    QCOMPARE(spies.disconnected.count(), 1);
+    if (type == KelvoEnums::ConnectionTypeMonitor) {
+        QTRY_COMPARE(spies.authenticated.count(), 2);
+        QCOMPARE(second.authenticatedSessionCount(GatewaySimulator::SessionEvent), 1);
+        QCOMPARE(protocol.status(), KelvoEnums::StatusIdle);
+    } else {
+        QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
+        QTest::qWait(900);
+        QCOMPARE(spies.communicationError.count(), 0);
+        QCOMPARE(second.sessionCount(), 0);
+        QVERIFY(!m_logLines.contains(
+            qMakePair(Logger::Trace, QStringLiteral("Wait for responce TIMEOUT"))));
+    }
+    QCOMPARE(spies.disconnected.count(), 1);
 }
 
 void tst_Protocol::readyToCloseAtOnce_data()

@@ -187,20 +187,21 @@ private slots:
         QCOMPARE(readPeer(wire.size() + 6), wire + "*#*1##");
     }
 
-    void sendDropsPartialFrame()
+    void sendKeepsPartialFrame()
     {
+        // A gateway frame arrives in two segments and a keep-alive leaves in between.
         QVERIFY(connectLink());
         QSignalSpy received(m_link.get(), &PhysicalLayer::messageReceived);
         m_peer->write("*1*1*2");
         QTRY_COMPARE(m_link->bufferedSize(), 6);
 
-        QVERIFY(m_link->send(Message(QStringLiteral("*99*0##"), Message::PriorityHigh)));
-        QCOMPARE(m_link->bufferedSize(), 0);
-        QCOMPARE(readPeer(7), QByteArray("*99*0##"));
+        QVERIFY(m_link->send(Message(QStringLiteral("*#*1##"), Message::PriorityHigh)));
+        QCOMPARE(m_link->bufferedSize(), 6);
+        QCOMPARE(readPeer(6), QByteArray("*#*1##"));
 
         m_peer->write("1##*#*1##");
         QTRY_COMPARE(received.count(), 2);
-        QCOMPARE(frames(received), (QStringList{"1##", "*#*1##"}));
+        QCOMPARE(frames(received), (QStringList{"*1*1*21##", "*#*1##"}));
     }
 
     void sendWhileReceivingKeepsCompleteFrames()
