@@ -3,6 +3,7 @@
 
 #include <Simulator/GatewaySimulator.h>
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
@@ -103,6 +104,8 @@ private slots:
     void junitReport();
     void junitFileNotWritable();
     void repeatPrintsFigures();
+    void examplesPass_data();
+    void examplesPass();
 
 private:
     QString writeScript(const QByteArray& text, const QString& name = QStringLiteral("s.kns"));
@@ -623,6 +626,30 @@ void tst_RunCommand::repeatPrintsFigures()
         QVERIFY(min <= median && median <= p95 && p95 <= max);
     }
     QCOMPARE(lines.at(header + 4).simplified(), QStringLiteral("4 0/4 - - - - refuse *1*1*21##"));
+}
+
+void tst_RunCommand::examplesPass_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir examples(QStringLiteral(EXAMPLES_DIR));
+    const QStringList names = examples.entryList({QStringLiteral("*.kns")}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << examples.filePath(name);
+}
+
+void tst_RunCommand::examplesPass()
+{
+    QFETCH(QString, path);
+    m_simulator->setAuthMode(GatewaySimulator::AuthPassword);
+    m_simulator->setPassword(QStringLiteral("12345"));
+    const Result result = run(
+        QStringList{path, QStringLiteral("--password"), QStringLiteral("12345")} + hostArguments());
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QString());
+    QVERIFY2(!result.out.contains(QLatin1String("FAIL")), qPrintable(result.out));
+    QVERIFY2(result.out.endsWith(QLatin1String(" passed, 0 failed\n")), qPrintable(result.out));
+    QCOMPARE(result.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_RunCommand)
