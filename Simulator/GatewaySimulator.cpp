@@ -2,6 +2,8 @@
 #include "SimulatorPlant.h"
 #include "SimulatorSession.h"
 
+#include <Log/Logger.h>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -318,7 +320,7 @@ QString GatewaySimulator::formatLogEntry(const FrameLogEntry& entry)
         .arg(entry.sessionId)
         .arg(QLatin1String(type), entry.direction == Received ? QLatin1String("<-")
                                                               : QLatin1String("->"),
-             entry.text);
+             Log::Logger::printable(entry.text));
 }
 
 void GatewaySimulator::onNewConnection()

@@ -166,7 +166,10 @@ public:
     QList<FrameLogEntry> frameLog() const;
     void clearFrameLog();
 
-    /** "12:00:00.123 #1 command <- *1*1*21##", as the command line prints it. */
+    /**
+     * "12:00:00.123 #1 command <- *1*1*21##", as the command line prints it. Control
+     * characters in the frame are escaped: a client cannot add lines to the trace.
+     */
     static QString formatLogEntry(const FrameLogEntry& entry);
 
 signals:

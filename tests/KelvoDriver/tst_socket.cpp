@@ -327,6 +327,18 @@ private slots:
         QCOMPARE(logTexts(Logger::Trace), (QStringList{sentLine, receivedLine}));
     }
 
+    void trafficLogKeepsOneFramePerLine()
+    {
+        // Line breaks between frames, and escape sequences in one, stay inside the line.
+        QVERIFY(connectLink());
+        QSignalSpy received(m_link.get(), &PhysicalLayer::messageReceived);
+        m_peer->write("*1*1*21##\r\n*1*\x1b[2J0*21##");
+        QTRY_COMPARE(received.count(), 2);
+        QCOMPARE(logTexts(Logger::Trace),
+                 (QStringList{"127.0.0.1      -ACT Received:  *1*1*21##",
+                              "127.0.0.1      -ACT Received:  \\x0d\\x0a*1*\\x1b[2J0*21##"}));
+    }
+
     void refusedConnectionIsConnectionError()
     {
         // A port that was just free: nobody listens there any more.
