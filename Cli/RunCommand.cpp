@@ -10,7 +10,6 @@
 #include <QSaveFile>
 
 #include <cstdio>
-#include <memory>
 
 namespace Velmar {
 namespace Cli {
@@ -20,10 +19,12 @@ namespace {
 /** Bounds what the results of a run may hold: steps times runs. */
 const int MAX_STEP_RUNS = 100000;
 
-void printError(const QString& message)
+/** Prints @p message on stderr and returns 2, the exit status of a run that could not be made. */
+int printError(const QString& message)
 {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
+    return 2;
 }
 
 } // namespace
@@ -104,15 +105,14 @@ int RunCommand::run(const QStringList& arguments)
                                   .arg(runs)
                                   .arg(MAX_STEP_RUNS));
 
-    // Found out before anything is sent: a CI job must not lose a whole run's report.
-    std::unique_ptr<QSaveFile> junitFile;
+    // Found out before anything is sent: a CI job must not lose a whole run's report. The
+    // file is written at the end only, so that an interrupted run leaves nothing behind.
+    const QString junitPath = parser.value(junitOption);
     if (parser.isSet(junitOption)) {
-        junitFile.reset(new QSaveFile(parser.value(junitOption)));
-        if (!junitFile->open(QIODevice::WriteOnly)) {
-            printError(QStringLiteral("cannot write %1: %2")
-                           .arg(junitFile->fileName(), junitFile->errorString()));
-            return 2;
-        }
+        QSaveFile probe(junitPath);
+        if (!probe.open(QIODevice::WriteOnly))
+            return printError(
+                QStringLiteral("cannot write %1: %2").arg(junitPath, probe.errorString()));
     }
 
     QEventLoop loop;
@@ -135,13 +135,13 @@ int RunCommand::run(const QStringList& arguments)
     if (runs > 1)
         report.printFigures();
     report.printSummary();
-    if (junitFile) {
+    if (parser.isSet(junitOption)) {
         const QString host = QStringLiteral("%1:%2").arg(connection.host()).arg(connection.port());
-        if (!report.writeJUnit(junitFile.get(), scriptPath, host) || !junitFile->commit()) {
-            printError(QStringLiteral("cannot write %1: %2")
-                           .arg(junitFile->fileName(), junitFile->errorString()));
-            return 2;
-        }
+        QSaveFile file(junitPath);
+        if (!file.open(QIODevice::WriteOnly) || !report.writeJUnit(&file, scriptPath, host)
+            || !file.commit())
+            return printError(
+                QStringLiteral("cannot write %1: %2").arg(junitPath, file.errorString()));
     }
     return report.failedCount() > 0 ? 1 : 0;
 }

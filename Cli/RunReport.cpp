@@ -1,6 +1,6 @@
 #include "RunReport.h"
 
-#include "PrintableText.h"
+#include <Log/Logger.h>
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -58,7 +58,7 @@ void RunReport::addResult(const ScriptRunner::StepResult& result)
     QString line = QStringLiteral("%1 %2: %3 (%4 ms)")
                        .arg(QLatin1String(result.passed ? "ok  " : "FAIL"))
                        .arg(step.line)
-                       .arg(PrintableText::escaped(step.text()),
+                       .arg(Log::Logger::printable(step.text()),
                             milliseconds(toMilliseconds(result.nanoseconds)));
     if (!result.passed)
         line += QLatin1String(": ") + result.detail;
@@ -114,7 +114,7 @@ void RunReport::printFigures() const
                   .arg(cell(f.median), 8)
                   .arg(cell(f.percentile95), 8)
                   .arg(cell(f.max), 8)
-                  .arg(PrintableText::escaped(steps.at(i).text())));
+                  .arg(Log::Logger::printable(steps.at(i).text())));
     }
 }
 
@@ -126,8 +126,8 @@ void RunReport::printSummary() const
 bool RunReport::writeJUnit(QIODevice* device, const QString& scriptName, const QString& host) const
 {
     // A file name may hold anything but "/" and NUL; XML cannot carry control characters.
-    const QString suiteName = PrintableText::escaped(scriptName);
-    const QString className = PrintableText::escaped(QFileInfo(scriptName).completeBaseName());
+    const QString suiteName = Log::Logger::printable(scriptName);
+    const QString className = Log::Logger::printable(QFileInfo(scriptName).completeBaseName());
     qint64 totalTime = 0;
     for (const ScriptRunner::StepResult& result : m_results)
         totalTime += result.nanoseconds;
@@ -165,7 +165,7 @@ bool RunReport::writeJUnit(QIODevice* device, const QString& scriptName, const Q
         xml.writeStartElement(QStringLiteral("properties"));
         xml.writeEmptyElement(QStringLiteral("property"));
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("host"));
-        xml.writeAttribute(QStringLiteral("value"), PrintableText::escaped(host));
+        xml.writeAttribute(QStringLiteral("value"), Log::Logger::printable(host));
         xml.writeEndElement();
         for (; index < end; ++index) {
             const ScriptRunner::StepResult& result = m_results.at(index);
@@ -173,7 +173,7 @@ bool RunReport::writeJUnit(QIODevice* device, const QString& scriptName, const Q
             xml.writeStartElement(QStringLiteral("testcase"));
             xml.writeAttribute(QStringLiteral("classname"), className);
             xml.writeAttribute(QStringLiteral("name"), QStringLiteral("%1: %2").arg(step.line).arg(
-                                                           PrintableText::escaped(step.text())));
+                                                           Log::Logger::printable(step.text())));
             xml.writeAttribute(QStringLiteral("time"), seconds(result.nanoseconds));
             if (!result.passed) {
                 xml.writeStartElement(QStringLiteral("failure"));

@@ -1,6 +1,6 @@
 #include "RunScript.h"
 
-#include "PrintableText.h"
+#include <Log/Logger.h>
 
 #include <QFile>
 #include <QTextCodec>
@@ -304,7 +304,7 @@ bool RunScript::parse(const QByteArray& data, const QString& name, QStringList* 
         const auto control = std::find_if(line.cbegin(), line.cend(), isControl);
         if (control != line.cend()) {
             fail(QStringLiteral("control character '%1'")
-                     .arg(PrintableText::escaped(QString(*control))));
+                     .arg(Log::Logger::printable(QString(*control))));
             continue;
         }
 

@@ -1,8 +1,7 @@
 #include "ScriptRunner.h"
 
-#include "PrintableText.h"
-
 #include <KelvoDriver/Driver.h>
+#include <Log/Logger.h>
 
 #include <limits>
 
@@ -19,8 +18,8 @@ namespace {
 QString quoted(const QString& frame)
 {
     if (frame.size() <= ScriptRunner::MAX_QUOTED_FRAME_CHARS)
-        return PrintableText::escaped(frame);
-    return PrintableText::escaped(frame.left(ScriptRunner::MAX_QUOTED_FRAME_CHARS))
+        return Log::Logger::printable(frame);
+    return Log::Logger::printable(frame.left(ScriptRunner::MAX_QUOTED_FRAME_CHARS))
            + QLatin1String("...");
 }
 
@@ -161,7 +160,7 @@ void ScriptRunner::onConnectionFailed(const Driver* driver, bool monitor, const 
         return;
     // The message may hold a detail line; each result is one line.
     const QString reason
-        = PrintableText::escaped(message).replace(QLatin1String("\\x0a"), QLatin1String(" "));
+        = Log::Logger::printable(message).replace(QLatin1String("\\x0a"), QLatin1String(" "));
     switch (m_phase) {
     case PhaseSettingUp:
         m_phase = PhaseDone;
