@@ -5,11 +5,68 @@
 #include "Globals.h"
 #include "InitSettings.h"
 #include "PathProvider.h"
+#include "ToolExecuteInfo.h"
 
+#include <QHostAddress>
 #include <QProcess>
+
+#include <cstring>
 
 namespace Velmar {
 namespace Utilities {
+
+bool GeneralUtilities::isIPAddressValid(QString& address, const QChar& ignoredChar, bool normalize)
+{
+    QString text = address;
+    if (!ignoredChar.isNull())
+        text.remove(ignoredChar, Qt::CaseSensitive);
+    QHostAddress host;
+    if (!host.setAddress(text))
+        return false;
+    if (normalize)
+        address = host.toString();
+    return true;
+}
+
+QString GeneralUtilities::quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString GeneralUtilities::toWhitespacesEscapedPath(const QString& path)
+{
+    QString escaped = path;
+    return escaped.replace(QLatin1Char(' '), QLatin1String("\\ "));
+}
+
+char** GeneralUtilities::stringListToCStringArray(const QStringList& list)
+{
+    if (list.isEmpty())
+        return nullptr;
+    char** array = new char*[size_t(list.size()) + 1];
+    for (int i = 0; i < list.size(); ++i) {
+        const QByteArray latin1 = list.at(i).toLatin1();
+        array[i] = new char[size_t(latin1.size()) + 1];
+        std::memcpy(array[i], latin1.constData(), size_t(latin1.size()) + 1);
+    }
+    array[list.size()] = nullptr;
+    return array;
+}
+
+void GeneralUtilities::freeCStringArrayAndElements(char** array)
+{
+    if (!array)
+        return;
+    for (char** element = array; *element; ++element)
+        delete[] * element;
+    delete[] array;
+}
+
+bool GeneralUtilities::executeWithPrivileges(const QList<ToolExecuteInfo>& tools)
+{
+    Q_UNUSED(tools)
+    return true;
+}
 
 QStringList GeneralUtilities::updaterArguments(const QStringList& extraArguments)
 {

@@ -11,6 +11,11 @@ struct Value
     T value = T();
 
     Value() = default;
+    /** A present value. */
+    explicit Value(const T& v)
+        : hasValue(true)
+        , value(v)
+    {}
     Value(bool has, const T& v)
         : hasValue(has)
         , value(v)
@@ -21,6 +26,9 @@ struct Value
         return hasValue == other.hasValue && value == other.value;
     }
     bool operator!=(const Value& other) const { return !(*this == other); }
+
+    /** The value when present, else @p fallback. */
+    T valueOr(const T& fallback) const { return hasValue ? value : fallback; }
 };
 
 } // namespace Utilities

@@ -132,6 +132,64 @@ private slots:
         QVERIFY(!CommonIniSettings::showUpdatesOnStartup());
     }
 
+    void ipAddressCheck_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QChar>("ignored");
+        QTest::addColumn<bool>("normalize");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("after");
+        const QChar none;
+        const QChar blank = QLatin1Char('_');
+        QTest::newRow("plain") << "192.168.1.35" << none << true << true << "192.168.1.35";
+        QTest::newRow("mask blanks ignored")
+            << "192.168.1.35__" << blank << false << true << "192.168.1.35__";
+        QTest::newRow("mask blanks not ignored")
+            << "192.168.1.35__" << none << false << false << "192.168.1.35__";
+        QTest::newRow("mask blanks normalised")
+            << "192.168.__1.35" << blank << true << true << "192.168.1.35";
+        QTest::newRow("IPv6 normalised") << "0:0:0:0:0:0:0:1" << none << true << true << "::1";
+        QTest::newRow("octet too large")
+            << "192.168.1.256" << none << true << false << "192.168.1.256";
+        QTest::newRow("empty") << "" << none << true << false << "";
+        QTest::newRow("host name") << "gateway" << none << true << false << "gateway";
+        QTest::newRow("only blanks")
+            << "___.___.___.___" << blank << true << false << "___.___.___.___";
+    }
+
+    void ipAddressCheck()
+    {
+        QFETCH(QString, address);
+        QFETCH(QChar, ignored);
+        QFETCH(bool, normalize);
+        QFETCH(bool, valid);
+        QFETCH(QString, after);
+        QCOMPARE(GeneralUtilities::isIPAddressValid(address, ignored, normalize), valid);
+        QCOMPARE(address, after);
+    }
+
+    void quotingAndEscaping()
+    {
+        QCOMPARE(GeneralUtilities::quoted(QStringLiteral("a b")), QStringLiteral("\"a b\""));
+        QCOMPARE(GeneralUtilities::toWhitespacesEscapedPath(QStringLiteral(" a  b")),
+                 QStringLiteral("\\ a\\ \\ b"));
+    }
+
+    void cStringArray()
+    {
+        QCOMPARE(GeneralUtilities::stringListToCStringArray(QStringList()), nullptr);
+        GeneralUtilities::freeCStringArrayAndElements(nullptr);
+
+        const QStringList list{QStringLiteral("first"), QString(), QStringLiteral("caf\u00e9")};
+        char** array = GeneralUtilities::stringListToCStringArray(list);
+        QVERIFY(array);
+        QCOMPARE(array[0], "first");
+        QCOMPARE(array[1], "");
+        QCOMPARE(QByteArray(array[2]), QByteArray("caf\xe9"));
+        QCOMPARE(array[3], nullptr);
+        GeneralUtilities::freeCStringArrayAndElements(array);
+    }
+
     void missingUpdaterReportsFailure()
     {
         QVERIFY(!GeneralUtilities::startUpdater({QStringLiteral("/a")}));

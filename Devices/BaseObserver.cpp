@@ -1,0 +1,9 @@
+#include "BaseObserver.h"
+
+namespace Velmar {
+namespace Devices {
+
+BaseObserver::~BaseObserver() = default;
+
+} // namespace Devices
+} // namespace Velmar

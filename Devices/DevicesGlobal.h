@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(DEVICES_LIBRARY)
+#define DEVICES_EXPORT Q_DECL_EXPORT
+#else
+#define DEVICES_EXPORT Q_DECL_IMPORT
+#endif

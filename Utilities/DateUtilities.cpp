@@ -1,0 +1,37 @@
+#include "DateUtilities.h"
+
+namespace Velmar {
+namespace Utilities {
+
+int DateUtilities::guessYearFromTwoDigits(int twoDigitYear, const QDate& reference)
+{
+    const int year = reference.year();
+    const int guess = year / 100 * 100 + twoDigitYear;
+    return twoDigitYear > year % 100 ? guess - 100 : guess;
+}
+
+int DateUtilities::guessYearFromMonth(int month, const QDate& reference)
+{
+    return month > reference.month() ? reference.year() - 1 : reference.year();
+}
+
+int DateUtilities::guessYearFromMonthDay(int month, int day, const QDate& reference)
+{
+    // Compared as (month, day) rather than through a QDate: 29 February does not exist in
+    // the reference year when that is not a leap year, and an invalid QDate compares oddly.
+    const bool after
+        = month > reference.month() || (month == reference.month() && day > reference.day());
+    return after ? reference.year() - 1 : reference.year();
+}
+
+bool DateUtilities::isDateInLastYear(const QDate& date)
+{
+    if (!date.isValid())
+        return false;
+    const QDate today = QDate::currentDate();
+    const QDate firstDay = QDate(today.year(), today.month(), 1).addMonths(-11);
+    return date >= firstDay;
+}
+
+} // namespace Utilities
+} // namespace Velmar

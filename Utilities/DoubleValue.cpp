@@ -1,0 +1,15 @@
+#include "DoubleValue.h"
+
+namespace Velmar {
+namespace Utilities {
+
+DoubleValue::DoubleValue(double value, QObject* parent) : QObject(parent), m_value(value) {}
+
+void DoubleValue::setValue(double value)
+{
+    m_value = value;
+    emit valueChanged(m_value);
+}
+
+} // namespace Utilities
+} // namespace Velmar
