@@ -67,9 +67,14 @@ int RunCommand::run(const QStringList& arguments)
     const QCommandLineOption junitOption(QStringLiteral("junit"),
                                          QStringLiteral("Write the results as JUnit XML to FILE."),
                                          QStringLiteral("FILE"));
+    const QCommandLineOption decodeOption(
+        QStringLiteral("decode"),
+        QStringLiteral("Add what each quoted frame means, e.g. \"light 21: on\", and show the\n"
+                       "frame each expect or event step matched."));
     parser.addOption(timeoutOption);
     parser.addOption(repeatOption);
     parser.addOption(junitOption);
+    parser.addOption(decodeOption);
     parser.addPositionalArgument(QStringLiteral("SCRIPT"), QStringLiteral("The script to run."));
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
@@ -118,6 +123,7 @@ int RunCommand::run(const QStringList& arguments)
     QEventLoop loop;
     RunReport report(script, runs, stdout);
     ScriptRunner runner(script, connection, timeoutMs, runs);
+    runner.setDecoding(parser.isSet(decodeOption));
     QObject::connect(&runner, &ScriptRunner::setUpFailed, &loop, [&loop](const QString& message) {
         printError(message);
         loop.exit(2);

@@ -62,6 +62,8 @@ void RunReport::addResult(const ScriptRunner::StepResult& result)
                             milliseconds(toMilliseconds(result.nanoseconds)));
     if (!result.passed)
         line += QLatin1String(": ") + result.detail;
+    else if (!result.matched.isEmpty())
+        line += QLatin1String(": ") + result.matched;
     print(line);
 }
 

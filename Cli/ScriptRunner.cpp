@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include "FrameDecoder.h"
+
 #include <KelvoDriver/Driver.h>
 #include <Log/Logger.h>
 
@@ -15,24 +17,12 @@ namespace Cli {
 
 namespace {
 
-QString quoted(const QString& frame)
+QString cut(const QString& text)
 {
-    if (frame.size() <= ScriptRunner::MAX_QUOTED_FRAME_CHARS)
-        return Log::Logger::printable(frame);
-    return Log::Logger::printable(frame.left(ScriptRunner::MAX_QUOTED_FRAME_CHARS))
+    if (text.size() <= ScriptRunner::MAX_QUOTED_FRAME_CHARS)
+        return Log::Logger::printable(text);
+    return Log::Logger::printable(text.left(ScriptRunner::MAX_QUOTED_FRAME_CHARS))
            + QLatin1String("...");
-}
-
-/** "a, b, c and 4 more" for the first frames of @p frames out of @p total. */
-QString quotedList(const QStringList& frames, int total)
-{
-    QStringList texts;
-    for (int i = 0; i < frames.size() && i < ScriptRunner::MAX_QUOTED_FRAMES; ++i)
-        texts << quoted(frames.at(i));
-    QString text = texts.join(QLatin1String(", "));
-    if (total > texts.size())
-        text += QStringLiteral(" and %1 more").arg(total - texts.size());
-    return text;
 }
 
 int boundedSum(qint64 a, qint64 b)
@@ -41,6 +31,25 @@ int boundedSum(qint64 a, qint64 b)
 }
 
 } // namespace
+
+QString ScriptRunner::quoted(const ReceivedFrame& frame)
+{
+    if (frame.reading.isEmpty())
+        return cut(frame.text);
+    return QStringLiteral("%1 (%2)").arg(cut(frame.text), cut(frame.reading));
+}
+
+/** "a, b, c and 4 more" for the first frames of @p frames out of @p total. */
+QString ScriptRunner::quotedList(const QList<ReceivedFrame>& frames, int total)
+{
+    QStringList texts;
+    for (int i = 0; i < frames.size() && i < MAX_QUOTED_FRAMES; ++i)
+        texts << quoted(frames.at(i));
+    QString text = texts.join(QLatin1String(", "));
+    if (total > texts.size())
+        text += QStringLiteral(" and %1 more").arg(total - texts.size());
+    return text;
+}
 
 ScriptRunner::ScriptRunner(const RunScript& script, const ConnectionOptions& connection,
                            int timeoutMs, int runs, QObject* parent)
@@ -65,6 +74,12 @@ ScriptRunner::~ScriptRunner()
         m_commandDriver->unregisterListener(this);
     if (m_eventDriver)
         m_eventDriver->unregisterListener(this);
+}
+
+void ScriptRunner::setDecoding(bool decoding)
+{
+    m_answerDecoder.reset(decoding ? new FrameDecoder : nullptr);
+    m_eventDecoder.reset(decoding ? new FrameDecoder : nullptr);
 }
 
 void ScriptRunner::start()
@@ -244,6 +259,7 @@ void ScriptRunner::runStep()
     m_answers.clear();
     m_answerCount = 0;
     m_answerMatched = false;
+    m_matched = ReceivedFrame();
     m_stepClock.start();
     if (!m_lostReason.isEmpty()) {
         finishStep(false, m_lostReason);
@@ -319,22 +335,35 @@ void ScriptRunner::messageReceived(const Driver* driver, const Message& message,
     if (!isCurrent(driver, monitor) || m_phase != PhaseRunning)
         return;
     if (monitor)
-        onEvent(message.text);
+        onEvent(received(message, m_eventDecoder.get()));
     else if (m_awaitingAnswer)
-        onAnswer(message);
+        onAnswer(received(message, m_answerDecoder.get()), message.messageType);
 }
 
-void ScriptRunner::onAnswer(const Message& message)
+ScriptRunner::ReceivedFrame ScriptRunner::received(const Message& message,
+                                                   FrameDecoder* decoder) const
+{
+    ReceivedFrame frame;
+    frame.text = message.text;
+    if (decoder)
+        frame.reading = decoder->decode(message).join(QLatin1String("; "));
+    return frame;
+}
+
+void ScriptRunner::onAnswer(const ReceivedFrame& answer, KelvoEnums::MessageType type)
 {
     const RunScript::Step& step = currentStep();
-    const bool ack = message.messageType == KelvoEnums::MessageAck;
-    const bool nack = message.messageType == KelvoEnums::MessageNack;
+    const bool ack = type == KelvoEnums::MessageAck;
+    const bool nack = type == KelvoEnums::MessageNack;
     if (!ack && !nack) {
         ++m_answerCount;
         if (m_answers.size() < MAX_QUOTED_FRAMES)
-            m_answers << message.text;
-        if (step.kind == RunScript::StepExpect && step.answer.matches(message.text))
+            m_answers << answer;
+        if (step.kind == RunScript::StepExpect && !m_answerMatched
+            && step.answer.matches(answer.text)) {
             m_answerMatched = true;
+            m_matched = answer;
+        }
         return;
     }
     m_awaitingAnswer = false;
@@ -345,18 +374,17 @@ void ScriptRunner::onAnswer(const Message& message)
         if (ack)
             finishStep(true);
         else
-            finishStep(false, QStringLiteral("refused (%1)").arg(quoted(message.text)) + answers);
+            finishStep(false, QStringLiteral("refused (%1)").arg(quoted(answer)) + answers);
         return;
     case RunScript::StepRefuse:
         if (nack)
             finishStep(true);
         else
-            finishStep(false,
-                       QStringLiteral("acknowledged (%1)").arg(quoted(message.text)) + answers);
+            finishStep(false, QStringLiteral("acknowledged (%1)").arg(quoted(answer)) + answers);
         return;
     case RunScript::StepExpect:
         if (nack)
-            finishStep(false, QStringLiteral("refused (%1)").arg(quoted(message.text)) + answers);
+            finishStep(false, QStringLiteral("refused (%1)").arg(quoted(answer)) + answers);
         else if (m_answerMatched)
             finishStep(true);
         else if (m_answers.isEmpty())
@@ -370,17 +398,19 @@ void ScriptRunner::onAnswer(const Message& message)
     }
 }
 
-void ScriptRunner::onEvent(const QString& frame)
+void ScriptRunner::onEvent(const ReceivedFrame& event)
 {
     if (m_stepActive && currentStep().kind == RunScript::StepEvent && m_stepTimer.isActive()
-        && currentStep().answer.matches(frame)) {
+        && currentStep().answer.matches(event.text)) {
+        m_matched = event;
         finishStep(true);
         return;
     }
-    m_events.enqueue(frame);
-    m_eventChars += frame.size();
+    m_events.enqueue(event);
+    m_eventChars += event.text.size() + event.reading.size();
     while (m_events.size() > MAX_PENDING_EVENTS || m_eventChars > MAX_PENDING_EVENT_CHARS) {
-        m_eventChars -= m_events.dequeue().size();
+        const ReceivedFrame dropped = m_events.dequeue();
+        m_eventChars -= dropped.text.size() + dropped.reading.size();
         ++m_droppedEvents;
     }
 }
@@ -388,8 +418,9 @@ void ScriptRunner::onEvent(const QString& frame)
 bool ScriptRunner::takeEvent(const RunScript::Matcher& matcher)
 {
     for (auto it = m_events.begin(); it != m_events.end(); ++it) {
-        if (matcher.matches(*it)) {
-            m_eventChars -= it->size();
+        if (matcher.matches(it->text)) {
+            m_eventChars -= it->text.size() + it->reading.size();
+            m_matched = *it;
             m_events.erase(it);
             return true;
         }
@@ -415,6 +446,8 @@ void ScriptRunner::finishStep(bool passed, const QString& detail)
     result.passed = passed;
     result.nanoseconds = m_stepClock.nsecsElapsed();
     result.detail = detail;
+    if (passed && m_answerDecoder && !m_matched.text.isEmpty())
+        result.matched = quoted(m_matched);
     emit stepFinished(result);
     scheduleNextStep();
 }

@@ -3,6 +3,7 @@
 #include "ConnectionOptions.h"
 #include "RunScript.h"
 
+#include <KelvoDriver/KelvoEnums.h>
 #include <KelvoDriver/Listener.h>
 
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 
 namespace Velmar {
 namespace Cli {
+
+class FrameDecoder;
 
 /**
  * Runs the steps of a script against a gateway, one after the other, over the
@@ -51,6 +54,8 @@ public:
         qint64 nanoseconds = 0;
         /** Why it failed: what came instead, printable. Empty when it passed. */
         QString detail;
+        /** With decoding, the frame an expect or event step matched and its meaning. */
+        QString matched;
     };
 
     /**
@@ -62,6 +67,12 @@ public:
     ~ScriptRunner() override;
 
     static constexpr int DEFAULT_TIMEOUT_MS = 5000;
+
+    /**
+     * Adds what each received frame means for the devices (FrameDecoder) to the
+     * frames a failure quotes and to the frame an expect or event step matched.
+     */
+    void setDecoding(bool decoding);
 
     /** Opens the connections the script needs, then runs it. */
     void start();
@@ -84,6 +95,13 @@ signals:
     void finished();
 
 private:
+    struct ReceivedFrame
+    {
+        QString text;
+        /** What the frame means, when decoding. */
+        QString reading;
+    };
+
     enum Phase { PhaseIdle, PhaseSettingUp, PhaseRunning, PhaseDone };
 
     void openCommandConnection();
@@ -97,8 +115,11 @@ private:
     void runStep();
     void sendCurrentFrame();
     void onStepTimeout();
-    void onAnswer(const KelvoDriver::Message& message);
-    void onEvent(const QString& frame);
+    ReceivedFrame received(const KelvoDriver::Message& message, FrameDecoder* decoder) const;
+    static QString quoted(const ReceivedFrame& frame);
+    static QString quotedList(const QList<ReceivedFrame>& frames, int total);
+    void onAnswer(const ReceivedFrame& answer, KelvoDriver::KelvoEnums::MessageType type);
+    void onEvent(const ReceivedFrame& event);
     bool takeEvent(const RunScript::Matcher& matcher);
     void finishStep(bool passed, const QString& detail = QString());
     const RunScript::Step& currentStep() const;
@@ -126,13 +147,18 @@ private:
     bool m_awaitingAnswer = false;
     QElapsedTimer m_stepClock;
     QTimer m_stepTimer;
-    QStringList m_answers;
+    QList<ReceivedFrame> m_answers;
     int m_answerCount = 0;
     bool m_answerMatched = false;
+    ReceivedFrame m_matched;
 
-    QQueue<QString> m_events;
+    QQueue<ReceivedFrame> m_events;
     qint64 m_eventChars = 0;
     int m_droppedEvents = 0;
+
+    // One each: an energy series is read frame by frame on the connection that brings it.
+    std::unique_ptr<FrameDecoder> m_answerDecoder;
+    std::unique_ptr<FrameDecoder> m_eventDecoder;
 };
 
 } // namespace Cli

@@ -104,6 +104,8 @@ private slots:
     void junitReport();
     void junitFileNotWritable();
     void repeatPrintsFigures();
+    void decodeAddsTheReading();
+    void help();
     void examplesPass_data();
     void examplesPass();
 
@@ -626,6 +628,36 @@ void tst_RunCommand::repeatPrintsFigures()
         QVERIFY(min <= median && median <= p95 && p95 <= max);
     }
     QCOMPARE(lines.at(header + 4).simplified(), QStringLiteral("4 0/4 - - - - refuse *1*1*21##"));
+}
+
+void tst_RunCommand::decodeAddsTheReading()
+{
+    const Result result = runScript("send *1*1*21##\nexpect *#1*21## => /^\\*1\\*\\d\\*21##$/\n"
+                                    "event *1*0*21## within 200\nevent /\\*21##$/\n",
+                                    {QStringLiteral("--decode")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(withoutTimes(result.out),
+             QStringLiteral("ok   1: send *1*1*21## (T ms)\n"
+                            "ok   2: expect *#1*21## => /^\\*1\\*\\d\\*21##$/ (T ms): "
+                            "*1*1*21## (light 21: on)\n"
+                            "FAIL 3: event *1*0*21## within 200 (T ms): no event within 200 ms; "
+                            "other events *1*1*21## (light 21: on)\n"
+                            "ok   4: event /\\*21##$/ (T ms): *1*1*21## (light 21: on)\n"
+                            "3 passed, 1 failed\n"));
+    QCOMPARE(result.exitCode, 1);
+}
+
+void tst_RunCommand::help()
+{
+    const Result result = run({QStringLiteral("--help")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.startsWith(QStringLiteral("Usage: kelvonet run [options] SCRIPT")),
+             qPrintable(result.out));
+    for (const char* option :
+         {"--host", "--password", "--hmac", "--timeout-ms", "--repeat", "--junit", "--decode"})
+        QVERIFY2(result.out.contains(QLatin1String(option)), option);
 }
 
 void tst_RunCommand::examplesPass_data()
