@@ -175,7 +175,7 @@ void ScriptRunner::onConnectionFailed(const Driver* driver, bool monitor, const 
         return;
     // The message may hold a detail line; each result is one line.
     const QString reason
-        = Log::Logger::printable(message).replace(QLatin1String("\\x0a"), QLatin1String(" "));
+        = Log::Logger::printable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     switch (m_phase) {
     case PhaseSettingUp:
         m_phase = PhaseDone;
