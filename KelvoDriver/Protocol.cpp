@@ -84,6 +84,8 @@ void Protocol::setConnection(const QString& host, quint16 port, bool hmac,
         old->close();
         delete old;
     }
+    // The old link's end is no step on the way to opening it again.
+    m_disconnectIsOurOwn = false;
     m_link = Socket::create(host, port, type);
     connect(m_link, SIGNAL(messageReceived(QString)), this, SLOT(onMessageReceived(QString)));
     connect(m_link, SIGNAL(communicationError(Error)), this, SLOT(onCommunicationError(Error)));
