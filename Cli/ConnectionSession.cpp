@@ -4,6 +4,7 @@
 
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/Message.h>
+#include <Log/Logger.h>
 
 #include <QEventLoop>
 #include <QTimer>
@@ -67,14 +68,13 @@ void ConnectionSession::finish(int code)
 void ConnectionSession::printFrame(const Message& message)
 {
     // The gateway's text must not drive the terminal: one frame, one printable line.
-    QString text = FrameDecoder::escaped(message.text);
+    QString text = message.text;
     if (m_decoder) {
         const QStringList meanings = m_decoder->decode(message);
         if (!meanings.isEmpty())
-            text += QStringLiteral("  ")
-                    + FrameDecoder::escaped(meanings.join(QStringLiteral("; ")));
+            text += QStringLiteral("  ") + meanings.join(QStringLiteral("; "));
     }
-    const QByteArray line = text.toUtf8() + '\n';
+    const QByteArray line = Log::Logger::printable(text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
 }

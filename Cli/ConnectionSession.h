@@ -40,7 +40,7 @@ public:
 protected:
     /** True for a callback about another connection, or once finished. */
     bool ignores(bool monitor) const { return monitor != m_monitor || m_finished; }
-    /** Prints the frame, control characters escaped, with its meaning when decoding. */
+    /** Prints the frame with its meaning when decoding, control characters escaped. */
     void printFrame(const KelvoDriver::Message& message);
     void finishWithError(const QString& message);
     /** Called once, just before the event loop is told to end. */

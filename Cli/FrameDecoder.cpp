@@ -91,22 +91,6 @@ QStringList FrameDecoder::decode(const Message& message)
     return m_lines;
 }
 
-QString FrameDecoder::escaped(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (c == QLatin1Char('\\'))
-            result += QStringLiteral("\\\\");
-        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
-            result += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-        else
-            result += c;
-    }
-    return result;
-}
-
 void FrameDecoder::lightMessageReceived(const OpenDriver*, const LightsMessage& m, const Message&,
                                         bool)
 {
@@ -246,8 +230,12 @@ void FrameDecoder::temperatureMessageReceived(const OpenDriver*, const Temperatu
         parts << QStringLiteral("mode ") + QLatin1String(MODES[m.mode.value]);
     if (m.locked.hasValue)
         parts << (m.locked.value ? QStringLiteral("locked") : QStringLiteral("not locked"));
+    // A WHERE starting with "#" addresses several zones at once.
     if (!parts.isEmpty())
-        m_lines << QStringLiteral("zone %1: %2").arg(m.where, parts.join(QStringLiteral(", ")));
+        m_lines << QStringLiteral("%1 %2: %3")
+                       .arg(m.where.startsWith(QLatin1Char('#')) ? QStringLiteral("zones")
+                                                                 : QStringLiteral("zone"),
+                            m.where, parts.join(QStringLiteral(", ")));
 }
 
 void FrameDecoder::scenarioMessageReceived(const OpenDriver*, const ScenarioMessage& m,
@@ -356,13 +344,13 @@ void FrameDecoder::loadManagementMessageReceived(const OpenDriver*, const LoadMa
             load, m.actuatorState == 1 ? QStringLiteral("enabled") : QStringLiteral("disabled"));
         break;
     case LoadManagementMessage::KindCounters:
-        m_lines << QStringLiteral("%1: counter %2 at %3 since %4-%5-%6 %7:%8")
+        m_lines << QStringLiteral("%1: counter %2 at %3 since %4.%5.%6 %7:%8")
                        .arg(load)
                        .arg(m.counterNumber)
                        .arg(value)
-                       .arg(m.year)
-                       .arg(m.month, 2, 10, QLatin1Char('0'))
                        .arg(m.day, 2, 10, QLatin1Char('0'))
+                       .arg(m.month, 2, 10, QLatin1Char('0'))
+                       .arg(m.year, 2, 10, QLatin1Char('0'))
                        .arg(m.hour, 2, 10, QLatin1Char('0'))
                        .arg(m.minute, 2, 10, QLatin1Char('0'));
         break;

@@ -27,13 +27,8 @@ public:
     FrameDecoder(const FrameDecoder&) = delete;
     FrameDecoder& operator=(const FrameDecoder&) = delete;
 
+    /** The meanings of @p message; text from the gateway in them is not escaped. */
     QStringList decode(const KelvoDriver::Message& message);
-
-    /**
-     * @p text with every control character written as "\xNN" (and "\" as "\\"),
-     * so that text from a gateway cannot act on a terminal.
-     */
-    static QString escaped(const QString& text);
 
     void lightMessageReceived(const KelvoDriver::OpenDriver* driver,
                               const KelvoDriver::UserMessages::LightsMessage& message,

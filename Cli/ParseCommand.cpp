@@ -46,7 +46,8 @@ int ParseCommand::run(const QStringList& arguments)
     const QCommandLineOption decodeOption(
         QStringLiteral("decode"),
         QStringLiteral("Add what each frame means as a \"decoded\" array, such as\n"
-                       "[\"light 21: on\"]. Frames of an energy series are read in the order given."));
+                       "[\"light 21: on\"]. Frames of an energy series are read in the order\n"
+                       "given."));
     parser.addOption(decodeOption);
     parser.addPositionalArgument(QStringLiteral("FRAME"),
                                  QStringLiteral("Frames to parse, such as \"*1*1*21##\"."),

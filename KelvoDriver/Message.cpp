@@ -1,6 +1,7 @@
 #include "Message.h"
 
 #include "IntegerReader.h"
+
 #include "UserMessages/AutomationMessage.h"
 #include "UserMessages/CenMessage.h"
 #include "UserMessages/CenPlusMessage.h"

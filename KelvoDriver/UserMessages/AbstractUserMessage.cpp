@@ -13,6 +13,8 @@
 #include "SoundMessage.h"
 #include "TemperatureMessage.h"
 
+#include <KelvoDriver/IntegerReader.h>
+
 namespace Velmar {
 namespace KelvoDriver {
 namespace UserMessages {
@@ -134,28 +136,11 @@ Utilities::Value<int> AbstractUserMessage::parameter(const Message& message, int
     const QString& text = message.rawParameters.at(index);
     if (text.isEmpty())
         return {};
-    // Short runs of plain digits are nearly every parameter; Qt's conversion goes
-    // through the locale and costs more than the rest of the reading.
-    if (text.size() <= 9) {
-        int value = 0;
-        bool digits = true;
-        for (const QChar c : text) {
-            const ushort u = c.unicode();
-            if (u < '0' || u > '9') {
-                digits = false;
-                break;
-            }
-            value = value * 10 + (u - '0');
-        }
-        if (digits)
-            return {true, value};
-    }
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (ok)
+    int value = 0;
+    if (IntegerReader::read(QStringRef(&text), &value))
         return {true, value};
-    text.toLongLong(&ok, 10);
-    return {ok, 0};
+    qint64 wide = 0;
+    return {IntegerReader::read(QStringRef(&text), &wide), 0};
 }
 
 int AbstractUserMessage::parameterValue(const Message& message, int index, int fallback)

@@ -85,23 +85,6 @@ void tst_MonitorCommand::stopsAfterCount()
     QCOMPARE(result.exitCode, 0);
 }
 
-void tst_MonitorCommand::gatewayTextCannotDriveTheTerminal()
-{
-    connect(m_simulator.get(), &GatewaySimulator::sessionAuthenticated, this,
-            [this](int, GatewaySimulator::SessionType type) {
-                if (type == GatewaySimulator::SessionEvent)
-                    m_simulator->pushEvents({QStringLiteral("*1*1*\x1b[2J21##"),
-                                             QStringLiteral("*1*0\n22:00:00*22##")});
-            });
-
-    const Result result = runMonitor(hostArguments()
-                                     + QStringList{QStringLiteral("--count"), QStringLiteral("2")});
-    QVERIFY(result.finished);
-    QCOMPARE(result.err, QString());
-    QCOMPARE(result.out, QStringLiteral("*1*1*\\x1b[2J21##\n*1*0\\x0a22:00:00*22##\n"));
-    QCOMPARE(result.exitCode, 0);
-}
-
 void tst_MonitorCommand::decodesEachFamily_data()
 {
     QTest::addColumn<QStringList>("events");
@@ -159,6 +142,23 @@ void tst_MonitorCommand::decodesEachFamily()
     const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), events.size());
     QCOMPARE(lines.last(), lastLine);
+}
+
+void tst_MonitorCommand::gatewayTextCannotDriveTheTerminal()
+{
+    connect(m_simulator.get(), &GatewaySimulator::sessionAuthenticated, this,
+            [this](int, GatewaySimulator::SessionType type) {
+                if (type == GatewaySimulator::SessionEvent)
+                    m_simulator->pushEvents({QStringLiteral("*1*1*\x1b[2J21##"),
+                                             QStringLiteral("*1*0\n22:00:00*22##")});
+            });
+
+    const Result result = runMonitor(hostArguments()
+                                     + QStringList{QStringLiteral("--count"), QStringLiteral("2")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QStringLiteral("*1*1*\\x1b[2J21##\n*1*0\\x0a22:00:00*22##\n"));
+    QCOMPARE(result.exitCode, 0);
 }
 
 void tst_MonitorCommand::stopsAfterSeconds()

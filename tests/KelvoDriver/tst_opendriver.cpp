@@ -186,6 +186,7 @@ private slots:
     void framesReachTheTypedCallbacks();
     void plainCallbacksComeFirstThenTypedInRegistrationOrder();
     void energySeriesReportsProgressAndCompletes();
+    void requestsAnsweredByTheGateway();
     void pendingResponsesAreOnlyEnergyAnswers();
     void listenerUnregisteredDuringTypedCallback();
     void driverDeletedDuringTypedCallback();
@@ -475,6 +476,27 @@ void tst_OpenDriver::energySeriesReportsProgressAndCompletes()
     QCOMPARE(typed.at(0), QStringLiteral("A progress 18 1800511 51 1/25 0 0"));
     QCOMPARE(typed.at(24), QStringLiteral("A progress 18 1800511 51 25/25 0 0"));
     QCOMPARE(typed.at(25), QStringLiteral("A energy 51 kind 8 values 25"));
+}
+
+void tst_OpenDriver::requestsAnsweredByTheGateway()
+{
+    OpenDriver driver;
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    openEvents(&driver, &listener);
+
+    driver.requestTemperatureStatus(QStringLiteral("1"));
+    driver.requestMonthPerDay(QStringLiteral("52"), 3, true);
+    driver.executeCenCommand(QStringLiteral("21"), 3, Message::CenActionReleaseShort);
+    driver.requestAmplifierStatus(QStringLiteral("3#2#5"));
+    driver.requestServerStatus(Message::ServerSettingsFirmware);
+
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A gateway firmware 3.4.12")));
+    QVERIFY(m_log.contains(QStringLiteral("A zone 1 21.5")));
+    QVERIFY(m_log.contains(QStringLiteral("A progress 18 1800510 52 25/25 0 0")));
+    QVERIFY(m_log.contains(QStringLiteral("A energy 52 kind 6 values 31")));
+    // The gateway reports the button's use on the event connection.
+    QVERIFY(m_log.contains(QStringLiteral("A CEN 21 3 1")));
+    QVERIFY(m_log.contains(QStringLiteral("A sound 3#2#5 volume 10")));
 }
 
 void tst_OpenDriver::pendingResponsesAreOnlyEnergyAnswers()
