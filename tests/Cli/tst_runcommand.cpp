@@ -675,8 +675,10 @@ void tst_RunCommand::examplesPass()
     QFETCH(QString, path);
     m_simulator->setAuthMode(GatewaySimulator::AuthPassword);
     m_simulator->setPassword(QStringLiteral("12345"));
-    const Result result = run(
-        QStringList{path, QStringLiteral("--password"), QStringLiteral("12345")} + hostArguments());
+    // With --decode: every frame of the plant also goes through the typed messages.
+    const Result result = run(QStringList{path, QStringLiteral("--password"),
+                                          QStringLiteral("12345"), QStringLiteral("--decode")}
+                              + hostArguments());
     QVERIFY(result.finished);
     QCOMPARE(result.err, QString());
     QVERIFY2(!result.out.contains(QLatin1String("FAIL")), qPrintable(result.out));
