@@ -2,6 +2,7 @@
 #include "ParseCommand.h"
 #include "PasswordCommand.h"
 #include "ProjectCommand.h"
+#include "RunCommand.h"
 #include "SendCommand.h"
 #include "SimulateCommand.h"
 
@@ -26,6 +27,7 @@ const Subcommand SUBCOMMANDS[] = {
     {"password", "Compute the numeric password answer to a gateway nonce", &PasswordCommand::run},
     {"send", "Send frames on the command connection and print the answers", &SendCommand::run},
     {"monitor", "Print the frames of the event connection", &MonitorCommand::run},
+    {"run", "Run a script of frames with their expected answers and events", &RunCommand::run},
     {"simulate", "Run a simulated gateway", &SimulateCommand::run},
     {"project", "Inspect, create and convert project files", &ProjectCommand::run},
 };
