@@ -65,7 +65,7 @@ bool parseEntry(const QByteArray& line, Entry* entry, QString* problem)
     if (parseError.error != QJsonParseError::NoError) {
         *problem = QStringLiteral("not JSON (%1 at character %2)")
                        .arg(parseError.errorString())
-                       .arg(parseError.offset + 1);
+                       .arg(parseError.offset);
         return false;
     }
     if (!document.isObject()) {
@@ -133,14 +133,16 @@ public:
     void add(const Entry& entry)
     {
         Connection& connection = entry.event ? m_event : m_command;
+        if (!entry.event && m_acknowledged) {
+            // An acknowledge right before a new connection's type frame was that
+            // connection's opening, not the answer of a command that never got one.
+            if (entry.sent && isConnectionTypeFrame(entry.frame) && m_answers.constLast() == ACK)
+                m_answers.removeLast();
+            closeCommand();
+        }
         if (entry.sent && isConnectionTypeFrame(entry.frame)) {
-            if (!entry.event && m_open) {
-                // The gateway's opening acknowledge of the new connection arrived
-                // after a command that never got its own.
-                if (!m_answers.isEmpty() && m_answers.constLast() == ACK)
-                    m_answers.removeLast();
+            if (!entry.event)
                 closeCommand();
-            }
             connection.inHandshake = true;
             connection.lastSentWasHmacProof = false;
             return;
@@ -163,8 +165,9 @@ public:
         if (!m_open)
             return;
         m_answers.append(entry.frame);
-        if (isAcknowledge(entry.frame))
-            closeCommand();
+        // Closed by the next frame of the command connection, which may yet show
+        // that this was no answer.
+        m_acknowledged = isAcknowledge(entry.frame);
     }
 
     void finish() { closeCommand(); }
@@ -208,6 +211,7 @@ private:
             return;
         m_table->m_recordings[m_openFrame].answers.append(m_answers);
         m_open = false;
+        m_acknowledged = false;
         m_openFrame.clear();
         m_answers.clear();
     }
@@ -216,6 +220,7 @@ private:
     Connection m_command;
     Connection m_event;
     bool m_open = false;
+    bool m_acknowledged = false;
     QString m_openFrame;
     QStringList m_answers;
     QDateTime m_eventStart;
@@ -240,7 +245,16 @@ bool ReplayTable::load(const QString& path, QString* errorMessage)
                             .arg(MAX_FILE_SIZE / (1024 * 1024));
         return false;
     }
-    return read(&file, path, errorMessage);
+    if (!read(&file, path, errorMessage))
+        return false;
+    // The end of what could be read is not always the end of the file.
+    if (file.error() != QFileDevice::NoError) {
+        m_recordings.clear();
+        m_events.clear();
+        *errorMessage = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool ReplayTable::read(QIODevice* device, const QString& name, QString* errorMessage)
@@ -258,16 +272,12 @@ bool ReplayTable::read(QIODevice* device, const QString& name, QString* errorMes
     qint64 total = 0;
     int lineNumber = 0;
     int entries = 0;
-    while (!device->atEnd()) {
-        ++lineNumber;
+    for (;;) {
         // One byte more than a line may hold, its end of line aside: a longer line shows.
         QByteArray line = device->readLine(qint64(MAX_LINE_LENGTH) + 2);
-        if (line.isEmpty()) {
-            *errorMessage = QStringLiteral("cannot read %1: %2").arg(name, device->errorString());
-            m_recordings.clear();
-            m_events.clear();
-            return false;
-        }
+        if (line.isEmpty())
+            break;
+        ++lineNumber;
         total += line.size();
         if (total > MAX_FILE_SIZE) {
             m_recordings.clear();
@@ -277,8 +287,7 @@ bool ReplayTable::read(QIODevice* device, const QString& name, QString* errorMes
                                 .arg(MAX_FILE_SIZE / (1024 * 1024));
             return false;
         }
-        const bool complete = line.endsWith('\n');
-        if (complete)
+        if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
