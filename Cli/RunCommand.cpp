@@ -70,8 +70,8 @@ int RunCommand::run(const QStringList& arguments)
                                          QStringLiteral("FILE"));
     const QCommandLineOption decodeOption(
         QStringLiteral("decode"),
-        QStringLiteral("Add what each quoted frame means, e.g. \"light 21: on\", and show the\n"
-                       "frame each expect or event step matched."));
+        QStringLiteral("Add what each quoted frame means, e.g. \"light 21: on\", and show "
+                       "the frame each expect or event step matched."));
     parser.addOption(timeoutOption);
     parser.addOption(repeatOption);
     parser.addOption(junitOption);
