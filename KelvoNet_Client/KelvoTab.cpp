@@ -23,7 +23,10 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QTreeView>
+#include <QValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Velmar {
 namespace Tester {
@@ -36,11 +39,20 @@ using KelvoDriver::Message;
 const QString KelvoTab::RED_STYLE = QStringLiteral("* { background-color: rgb(255,0,0) }");
 const QString KelvoTab::GREEN_STYLE = QStringLiteral("* { background-color: rgb(0,255,0) }");
 const QString KelvoTab::INVALID_STYLE = QStringLiteral("* { background-color: rgb(255,165,0) }");
+const QColor KelvoTab::REFUSED_ROW_COLOR = QColor(200, 0, 0);
 
 static const int DEFAULT_PORT = 20000;
 static const double LOOP_PERIODS[] = {0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 1, 2, 3, 4, 5, 10};
 static const int LOOP_PERIOD_COUNT = int(sizeof(LOOP_PERIODS) / sizeof(LOOP_PERIODS[0]));
 static const int PRIORITY_COUNT = 3;
+// The outgoing queue drops shorter frames without a word.
+static const int MIN_FRAME_LENGTH = 4;
+
+// Judged as the driver will see it, normalised.
+static bool isSendable(const QString& typedFrame)
+{
+    return Message(typedFrame).text.size() >= MIN_FRAME_LENGTH;
+}
 
 enum LogColumn { ColumnDateTime, ColumnType, ColumnPriority, ColumnMessage, ColumnCount };
 
@@ -118,11 +130,17 @@ KelvoTab::KelvoTab(QWidget* parent)
     connect(m_lines[0].timer, SIGNAL(timeout()), this, SLOT(onTimer1Tick()));
     connect(m_lines[1].timer, SIGNAL(timeout()), this, SLOT(onTimer2Tick()));
     connect(m_lines[2].timer, SIGNAL(timeout()), this, SLOT(onTimer3Tick()));
+    // A refusal must not outlive its cause: once the input is mended, the label shows the
+    // connection again.
+    for (QComboBox* box : historyBoxes()) {
+        connect(box, &QComboBox::editTextChanged, this, [this] { withdrawSettledRefusals(); });
+    }
+    connect(m_hmacCheck, &QCheckBox::toggled, this, [this] { withdrawSettledRefusals(); });
 }
 
 KelvoTab::~KelvoTab()
 {
-    for (const SendLine& line : m_lines)
+    for (const LineControls& line : m_lines)
         line.timer->stop();
     // The driver may report its connections closing while it is torn down; this
     // object must no longer hear about it.
@@ -172,6 +190,8 @@ QWidget* KelvoTab::createStatusGrid()
         auto* label = new QLabel(grid);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
+        // Error texts and refused input are shown as they are, never as markup.
+        label->setTextFormat(Qt::PlainText);
         // An error adds a second line (and a long one a third): grow rather than cut it.
         label->setMinimumHeight(30);
         label->setMinimumWidth(200);
@@ -201,7 +221,7 @@ QWidget* KelvoTab::createStatusGrid()
 
 QWidget* KelvoTab::createSendLine(int index)
 {
-    SendLine& line = m_lines[index];
+    LineControls& line = m_lines[index];
     const QString n = QString::number(index + 1);
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -245,9 +265,13 @@ void KelvoTab::setUpHistoryBox(QComboBox* box)
     box->setModel(new QStringListModel(box));
     // onEditingFinished keeps the history; the box must not add entries of its own.
     box->setInsertPolicy(QComboBox::NoInsert);
-    // Passwords and frames differ by case; Return must not swap "Secret" for "secret".
-    if (box->completer())
-        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    if (QCompleter* completer = box->completer()) {
+        // Passwords and frames differ by case; Return must not swap "Secret" for "secret".
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+        // The history is offered in a list, never written into the text: what goes to a
+        // plant is what the user typed or picked.
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+    }
     connect(box->lineEdit(), SIGNAL(editingFinished()), m_editMapper, SLOT(map()));
     m_editMapper->setMapping(box->lineEdit(), box);
 }
@@ -255,7 +279,7 @@ void KelvoTab::setUpHistoryBox(QComboBox* box)
 QList<QComboBox*> KelvoTab::historyBoxes() const
 {
     QList<QComboBox*> boxes{m_hostBox, m_passwordBox};
-    for (const SendLine& line : m_lines)
+    for (const LineControls& line : m_lines)
         boxes.append(line.frameBox);
     return boxes;
 }
@@ -315,7 +339,7 @@ void KelvoTab::retranslate()
     m_closeSendButton->setText(tr("Close Send"));
     m_hostLabel->setText(tr("Remote Host"));
     m_passwordLabel->setText(tr("Remote Password"));
-    for (SendLine& line : m_lines) {
+    for (LineControls& line : m_lines) {
         line.priorityLabel->setText(tr("Priority"));
         line.frameLabel->setText(tr("Frame"));
         line.sendButton->setText(tr("Send"));
@@ -326,7 +350,7 @@ void KelvoTab::retranslate()
     m_logModel->setHorizontalHeaderLabels(
         {tr("Date Time"), tr("Type"), tr("Priority"), tr("Open Message")});
 
-    for (SendLine& line : m_lines) {
+    for (LineControls& line : m_lines) {
         const int priority = line.priorityBox->currentIndex();
         line.priorityBox->clear();
         for (int i = 0; i < PRIORITY_COUNT; ++i)
@@ -420,7 +444,16 @@ void KelvoTab::onEditingFinished(QWidget* widget)
     auto* model = qobject_cast<QStringListModel*>(box->model());
     if (!model)
         return;
-    const QString text = box->currentText();
+    QString text = box->currentText();
+    // The line edit fixes up a text only when the user leaves it; a text still being
+    // edited (the window closing under it) must be fixed up here before it is kept.
+    if (const QValidator* validator = box->validator()) {
+        int position = 0;
+        if (validator->validate(text, position) != QValidator::Acceptable) {
+            validator->fixup(text);
+            box->setEditText(text);
+        }
+    }
     if (text.trimmed().isEmpty())
         return;
     int row = model->stringList().indexOf(text);
@@ -434,47 +467,127 @@ void KelvoTab::onEditingFinished(QWidget* widget)
         box->setCurrentIndex(row);
 }
 
-bool KelvoTab::checkPort(const QString& hostText, bool monitor)
+bool KelvoTab::checkConnectionInputs(bool monitor)
 {
-    const int port = portOf(hostText);
-    if (isValidPort(port))
+    LabelState refusal;
+    const int port = portOf(m_hostBox->currentText());
+    if (!isValidPort(port)) {
+        refusal.shown = Shown::InvalidPort;
+        refusal.detail = QString::number(port);
+    } else if (!isUsablePassword(m_passwordBox->currentText(), m_hmacCheck->isChecked())) {
+        refusal.shown = Shown::NonNumericPassword;
+    } else {
         return true;
+    }
     if (monitor)
-        setEventState(Shown::InvalidPort, Error(), port);
+        setEventState(refusal.shown, Error(), refusal.detail);
     else
-        setCommandState(Shown::InvalidPort, Error(), port);
+        setCommandState(refusal);
     return false;
+}
+
+bool KelvoTab::isUsablePassword(const QString& password, bool hmac)
+{
+    // The numeric method turns the password into a number; any other text (or a number too
+    // long for it) would give the gateway a meaningless answer. An empty one is for
+    // gateways that ask for none.
+    if (hmac || password.isEmpty())
+        return true;
+    const bool digits = std::all_of(password.cbegin(), password.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool fits = false;
+    password.toLongLong(&fits, 10);
+    return digits && fits;
+}
+
+bool KelvoTab::checkFrame(int line)
+{
+    const QString typed = m_lines[line - 1].frameBox->currentText();
+    if (isSendable(typed))
+        return true;
+    LabelState refusal;
+    refusal.shown = typed.trimmed().isEmpty() ? Shown::NoFrame : Shown::ShortFrame;
+    refusal.detail = typed.trimmed();
+    refusal.line = line;
+    setCommandState(refusal);
+    return false;
+}
+
+void KelvoTab::withdrawSettledRefusals()
+{
+    const bool portValid = isValidPort(portOf(m_hostBox->currentText()));
+    const bool passwordUsable = isUsablePassword(m_passwordBox->currentText(),
+                                                 m_hmacCheck->isChecked());
+    if ((m_eventState.shown == Shown::InvalidPort && portValid)
+        || (m_eventState.shown == Shown::NonNumericPassword && passwordUsable))
+        setEventState(Shown::Disconnected);
+
+    bool settled = false;
+    switch (m_commandState.shown) {
+    case Shown::InvalidPort:
+        settled = portValid;
+        break;
+    case Shown::NonNumericPassword:
+        settled = passwordUsable;
+        break;
+    case Shown::NoFrame:
+    case Shown::ShortFrame:
+        settled = isSendable(m_lines[m_commandState.line - 1].frameBox->currentText());
+        break;
+    default:
+        break;
+    }
+    if (settled)
+        showLiveCommandState();
+}
+
+void KelvoTab::showLiveCommandState()
+{
+    const KelvoEnums::ConnectionStatus status = m_driver->actionConnectionStatus();
+    if (status == KelvoEnums::StatusClosed)
+        setCommandState(Shown::Disconnected);
+    else if (KelvoEnums::authenticatedStatus(status))
+        setCommandState(Shown::Connected);
+    else
+        setCommandState(Shown::Authenticating);
 }
 
 void KelvoTab::onSend(int line)
 {
     if (line < 1 || line > LINE_COUNT)
         return;
-    if (!checkPort(m_hostBox->currentText(), false))
+    if (!checkFrame(line))
         return;
+    // The host only matters for a connection still to be set up; a live one keeps its label.
+    if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed
+        && !checkConnectionInputs(false))
+        return;
+    // A refusal of an earlier attempt no longer applies; the connection may be live.
+    if (isRefusal(m_commandState.shown))
+        showLiveCommandState();
     setLineEnabled(line, false);
     setConnectionInputsEnabled(false);
-    SendLine& sendLine = m_lines[line - 1];
-    if (!sendLine.loopCheck->isChecked()) {
-        this->sendLine(line);
+    const LineControls& controls = m_lines[line - 1];
+    if (!controls.loopCheck->isChecked()) {
+        sendLine(line);
         return;
     }
-    const double seconds = sendLine.periodBox->currentData().toDouble();
+    const double seconds = controls.periodBox->currentData().toDouble();
     // The first frame goes out on the first tick, not at once.
-    sendLine.timer->start(qMax(1, qRound(seconds * 1000)));
+    controls.timer->start(qMax(1, qRound(seconds * 1000)));
 }
 
 void KelvoTab::sendLine(int line)
 {
-    const SendLine& sendLine = m_lines[line - 1];
-    const QString frame = sendLine.frameBox->currentText();
-    const int priorityIndex = sendLine.priorityBox->currentIndex();
+    const LineControls& controls = m_lines[line - 1];
+    const QString frame = controls.frameBox->currentText();
+    const int priorityIndex = controls.priorityBox->currentIndex();
 
     if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
         const QString hostText = m_hostBox->currentText();
-        if (!checkPort(hostText, false)) {
-            sendLine.timer->stop();
-            setLineEnabled(line, true);
+        if (!checkConnectionInputs(false)) {
+            stopLineTimer(line);
             return;
         }
         setCommandState(Shown::Connecting);
@@ -488,29 +601,74 @@ void KelvoTab::sendLine(int line)
         priority = Message::PriorityHigh;
     else if (priorityIndex == 1)
         priority = Message::PriorityMedium;
-    m_driver->sendMessage(Message(frame, priority));
+    const Message message(frame, priority);
+    m_driver->sendMessage(message);
+
+    UnansweredFrame& unanswered = m_unanswered[line - 1];
+    unanswered.waiting = true;
+    unanswered.text = message.text;
+    unanswered.priority = message.priority;
+    unanswered.since.start();
 }
 
 void KelvoTab::onTimer1Tick()
 {
-    sendLine(1);
+    onLoopTick(1);
 }
 
 void KelvoTab::onTimer2Tick()
 {
-    sendLine(2);
+    onLoopTick(2);
 }
 
 void KelvoTab::onTimer3Tick()
 {
-    sendLine(3);
+    onLoopTick(3);
+}
+
+void KelvoTab::onLoopTick(int line)
+{
+    // Against a slow or silent gateway every tick would queue one more frame without end:
+    // a line waits for the answer to its previous frame instead.
+    if (!isAwaitingAnswer(line))
+        sendLine(line);
+}
+
+bool KelvoTab::isAwaitingAnswer(int line) const
+{
+    const UnansweredFrame& unanswered = m_unanswered[line - 1];
+    if (!unanswered.waiting)
+        return false;
+    // The driver gives up on a frame after its response time, and may reopen the connection
+    // for the frames behind it without saying which one it dropped. Once the frames of all
+    // lines could have had their full wait, this one is taken as dropped.
+    const qint64 longestWait = qint64(LINE_COUNT + 1) * m_driver->responseTimeout();
+    return unanswered.since.elapsed() < longestWait;
+}
+
+void KelvoTab::noteAnswer(const Message& source)
+{
+    // Two lines may wait for the same frame: the answer settles the first of them.
+    for (UnansweredFrame& unanswered : m_unanswered) {
+        if (unanswered.waiting && unanswered.text == source.text
+            && unanswered.priority == source.priority) {
+            unanswered.waiting = false;
+            return;
+        }
+    }
+}
+
+void KelvoTab::forgetUnansweredFrames()
+{
+    for (UnansweredFrame& unanswered : m_unanswered)
+        unanswered.waiting = false;
 }
 
 void KelvoTab::onOpenMonitorClicked()
 {
     const bool open = m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed;
     const QString hostText = m_hostBox->currentText();
-    if (open && !checkPort(hostText, true))
+    if (open && !checkConnectionInputs(true))
         return;
 
     m_eventButton->setEnabled(false);
@@ -535,21 +693,9 @@ void KelvoTab::onOpenMonitorClicked()
 
 void KelvoTab::onCloseActionSockedClicked()
 {
-    for (int line = 1; line <= LINE_COUNT; ++line) {
-        if (m_lines[line - 1].timer->isActive()) {
-            m_lines[line - 1].timer->stop();
-            setLineEnabled(line, true);
-        }
-    }
-    m_driver->closeActionConnection();
-    if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
-        m_closeSendButton->setEnabled(false);
-        // A connection still being set up reports no disconnection when it is dropped.
-        if (m_commandState.shown == Shown::Connecting)
-            setCommandState(Shown::Disconnected);
-    }
-    if (m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed)
-        setConnectionInputsEnabled(true);
+    for (int line = 1; line <= LINE_COUNT; ++line)
+        stopLineTimer(line);
+    closeCommandConnection();
 }
 
 void KelvoTab::onLoopCheck1StateChanged(int state)
@@ -572,26 +718,38 @@ void KelvoTab::onLoopCheck3StateChanged(int state)
 
 void KelvoTab::stopLoop(int line)
 {
-    SendLine& sendLine = m_lines[line - 1];
-    if (sendLine.timer->isActive()) {
-        sendLine.timer->stop();
-        setLineEnabled(line, true);
-    }
-    if (anyTimerRunning())
-        return;
-    m_closeSendButton->setEnabled(false);
+    stopLineTimer(line);
+    if (!anyTimerRunning())
+        closeCommandConnection();
+}
+
+void KelvoTab::closeCommandConnection()
+{
+    const bool wasOpen = m_driver->actionConnectionStatus() != KelvoEnums::StatusClosed;
     m_driver->closeActionConnection();
-    if (m_commandState.shown == Shown::Connecting
-        && m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed) {
-        setCommandState(Shown::Disconnected);
-    }
+    forgetUnansweredFrames();
+    // Dropping a connect still under way reports no disconnection, and the lines waiting
+    // for it would stay disabled: show the closed state here. A connection that was closed
+    // already keeps the reason it closed.
+    if (wasOpen)
+        showCommandState(false, false, Error());
+    m_closeSendButton->setEnabled(false);
     if (m_driver->monitorConnectionStatus() == KelvoEnums::StatusClosed)
         setConnectionInputsEnabled(true);
 }
 
+void KelvoTab::stopLineTimer(int line)
+{
+    QTimer* timer = m_lines[line - 1].timer;
+    if (!timer->isActive())
+        return;
+    timer->stop();
+    setLineEnabled(line, true);
+}
+
 bool KelvoTab::anyTimerRunning() const
 {
-    for (const SendLine& line : m_lines) {
+    for (const LineControls& line : m_lines) {
         if (line.timer->isActive())
             return true;
     }
@@ -600,11 +758,11 @@ bool KelvoTab::anyTimerRunning() const
 
 void KelvoTab::setLineEnabled(int line, bool enabled)
 {
-    SendLine& sendLine = m_lines[line - 1];
-    sendLine.sendButton->setEnabled(enabled);
-    sendLine.priorityBox->setEnabled(enabled);
-    sendLine.frameBox->setEnabled(enabled);
-    sendLine.periodBox->setEnabled(enabled);
+    const LineControls& controls = m_lines[line - 1];
+    controls.sendButton->setEnabled(enabled);
+    controls.priorityBox->setEnabled(enabled);
+    controls.frameBox->setEnabled(enabled);
+    controls.periodBox->setEnabled(enabled);
 }
 
 void KelvoTab::enableIdleLines()
@@ -658,15 +816,19 @@ void KelvoTab::showCommandState(bool connected, bool authenticated, const Error&
                 setConnectionInputsEnabled(true);
         }
         setCommandState(Shown::Disconnected, error);
+        // A closed connection has dropped its frames (one only reopening keeps them).
+        if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed)
+            forgetUnansweredFrames();
     }
     enableIdleLines();
 }
 
-void KelvoTab::setEventState(Shown shown, const Error& error, int port)
+void KelvoTab::setEventState(Shown shown, const Error& error, const QString& detail)
 {
     m_eventState.shown = shown;
     m_eventState.error = error;
-    m_eventState.port = port;
+    m_eventState.detail = detail;
+    m_eventState.line = 0;
     switch (shown) {
     case Shown::Disconnected:
         m_eventButton->setStyleSheet(GREEN_STYLE);
@@ -678,32 +840,42 @@ void KelvoTab::setEventState(Shown shown, const Error& error, int port)
         m_eventButton->setStyleSheet(RED_STYLE);
         m_eventLabel->setStyleSheet(RED_STYLE);
         break;
-    case Shown::InvalidPort:
-        m_eventLabel->setStyleSheet(INVALID_STYLE);
-        break;
     case Shown::Closing:
+        break;
+    case Shown::InvalidPort:
+    case Shown::NonNumericPassword:
+    case Shown::NoFrame:
+    case Shown::ShortFrame:
+        m_eventLabel->setStyleSheet(INVALID_STYLE);
         break;
     }
     paintEventTexts();
 }
 
-void KelvoTab::setCommandState(Shown shown, const Error& error, int port)
+void KelvoTab::setCommandState(Shown shown, const Error& error)
 {
-    m_commandState.shown = shown;
-    m_commandState.error = error;
-    m_commandState.port = port;
-    switch (shown) {
-    case Shown::Disconnected:
-        m_commandLabel->setStyleSheet(GREEN_STYLE);
-        break;
-    case Shown::InvalidPort:
+    LabelState state;
+    state.shown = shown;
+    state.error = error;
+    setCommandState(state);
+}
+
+void KelvoTab::setCommandState(const LabelState& state)
+{
+    m_commandState = state;
+    if (isRefusal(state.shown))
         m_commandLabel->setStyleSheet(INVALID_STYLE);
-        break;
-    default:
+    else if (state.shown == Shown::Disconnected)
+        m_commandLabel->setStyleSheet(GREEN_STYLE);
+    else
         m_commandLabel->setStyleSheet(RED_STYLE);
-        break;
-    }
     paintCommandText();
+}
+
+bool KelvoTab::isRefusal(Shown shown)
+{
+    return shown == Shown::InvalidPort || shown == Shown::NonNumericPassword
+           || shown == Shown::NoFrame || shown == Shown::ShortFrame;
 }
 
 void KelvoTab::paintEventTexts()
@@ -734,7 +906,15 @@ void KelvoTab::paintEventTexts()
         break;
     case Shown::InvalidPort:
         m_eventButton->setText(tr("Open Event"));
-        m_eventLabel->setText(tr("Event Invalid port: %1").arg(state.port));
+        m_eventLabel->setText(tr("Event Invalid port: %1").arg(state.detail));
+        break;
+    case Shown::NonNumericPassword:
+        m_eventButton->setText(tr("Open Event"));
+        m_eventLabel->setText(tr("Event Invalid password: digits only without HMAC"));
+        break;
+    case Shown::NoFrame:
+    case Shown::ShortFrame:
+        // Frames are refused on the command connection only.
         break;
     }
 }
@@ -764,12 +944,25 @@ void KelvoTab::paintCommandText()
         m_commandLabel->setText(prefix + tr("Connected"));
         break;
     case Shown::InvalidPort:
-        m_commandLabel->setText(prefix + tr("Invalid port: %1").arg(state.port));
+        m_commandLabel->setText(prefix + tr("Invalid port: %1").arg(state.detail));
+        break;
+    case Shown::NonNumericPassword:
+        m_commandLabel->setText(prefix
+                                + tr("Invalid password: digits only without HMAC"));
+        break;
+    case Shown::NoFrame:
+        m_commandLabel->setText(prefix + tr("line %1: no frame to send").arg(state.line));
+        break;
+    case Shown::ShortFrame:
+        m_commandLabel->setText(
+            prefix
+            + tr("line %1: frame too short to send: %2")
+                  .arg(QString::number(state.line), state.detail));
         break;
     }
 }
 
-void KelvoTab::appendLogRow(const QString& type, int priority, const QString& text)
+void KelvoTab::appendLogRow(const QString& type, int priority, const QString& text, bool refused)
 {
     while (m_logModel->rowCount() > LOG_MAX_ROWS - 1)
         m_logModel->removeRow(0);
@@ -780,7 +973,12 @@ void KelvoTab::appendLogRow(const QString& type, int priority, const QString& te
     auto* queue = new QStandardItem;
     queue->setData(priority, Qt::DisplayRole);
     auto* frame = new QStandardItem(text);
-    m_logModel->appendRow({time, kind, queue, frame});
+    const QList<QStandardItem*> row{time, kind, queue, frame};
+    if (refused) {
+        for (QStandardItem* item : row)
+            item->setForeground(REFUSED_ROW_COLOR);
+    }
+    m_logModel->appendRow(row);
     m_logView->scrollToBottom();
 }
 
@@ -816,7 +1014,11 @@ void KelvoTab::messageReceived(const Driver*, const Message& message, const Mess
         return;
     }
     appendLogRow(connectionTypeText(KelvoEnums::ConnectionTypeAction), int(source.priority),
-                 message.text + QStringLiteral("===") + source.text + QStringLiteral("==="));
+                 message.text + QStringLiteral("===") + source.text + QStringLiteral("==="),
+                 message.messageType == KelvoEnums::MessageNack);
+    if (message.messageType == KelvoEnums::MessageAck
+        || message.messageType == KelvoEnums::MessageNack)
+        noteAnswer(source);
     enableIdleLines();
 }
 

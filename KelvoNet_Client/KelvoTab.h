@@ -3,6 +3,8 @@
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/Listener.h>
 
+#include <QColor>
+#include <QElapsedTimer>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -42,8 +44,10 @@ public:
     static const int LINE_COUNT = 3;
     static const QString RED_STYLE;
     static const QString GREEN_STYLE;
-    /** Marks input the tab refused to act on (an impossible port). */
+    /** Marks input the tab refused to act on (an impossible port, a frame too short). */
     static const QString INVALID_STYLE;
+    /** Text colour of a log row whose frame the gateway refused. */
+    static const QColor REFUSED_ROW_COLOR;
 
     explicit KelvoTab(QWidget* parent = nullptr);
     ~KelvoTab() override;
@@ -93,7 +97,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct SendLine
+    // The widgets and the repeat timer of one send line.
+    struct LineControls
     {
         QLabel* frameLabel = nullptr;
         QComboBox* frameBox = nullptr;
@@ -105,13 +110,36 @@ private:
         QTimer* timer = nullptr;
     };
 
+    // The frame a send line handed to the driver last, until the gateway answers it or
+    // the connection drops it.
+    struct UnansweredFrame
+    {
+        bool waiting = false;
+        QString text;
+        int priority = 0;
+        QElapsedTimer since;
+    };
+
     // What a state label shows, so that a language change repaints the same state.
-    enum class Shown { Disconnected, Connecting, Closing, Authenticating, Connected, InvalidPort };
+    enum class Shown {
+        Disconnected,
+        Connecting,
+        Closing,
+        Authenticating,
+        Connected,
+        // Refusals: input the tab would not act on, shown in orange.
+        InvalidPort,
+        NonNumericPassword,
+        NoFrame,
+        ShortFrame
+    };
     struct LabelState
     {
         Shown shown = Shown::Disconnected;
         KelvoDriver::Error error;
-        int port = 0;
+        // What a refusal is about: the port or the frame, and the frame's send line.
+        QString detail;
+        int line = 0;
     };
 
     QWidget* createConnectionRow();
@@ -122,22 +150,34 @@ private:
     void loadFromSettings();
 
     void sendLine(int line);
+    void onLoopTick(int line);
+    bool isAwaitingAnswer(int line) const;
+    void noteAnswer(const KelvoDriver::Message& source);
+    void forgetUnansweredFrames();
     void stopLoop(int line);
+    void stopLineTimer(int line);
+    void closeCommandConnection();
     bool anyTimerRunning() const;
     void setLineEnabled(int line, bool enabled);
     void enableIdleLines();
     void setConnectionInputsEnabled(bool enabled);
-    bool checkPort(const QString& hostText, bool monitor);
+    bool checkConnectionInputs(bool monitor);
+    static bool isUsablePassword(const QString& password, bool hmac);
+    bool checkFrame(int line);
+    void showLiveCommandState();
+    void withdrawSettledRefusals();
 
     void showMonitorState(bool connected, bool authenticated, const KelvoDriver::Error& error);
     void showCommandState(bool connected, bool authenticated, const KelvoDriver::Error& error);
     void setEventState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error(),
-                       int port = 0);
-    void setCommandState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error(),
-                         int port = 0);
+                       const QString& detail = QString());
+    void setCommandState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error());
+    void setCommandState(const LabelState& state);
+    static bool isRefusal(Shown shown);
     void paintEventTexts();
     void paintCommandText();
-    void appendLogRow(const QString& type, int priority, const QString& text);
+    void appendLogRow(const QString& type, int priority, const QString& text,
+                      bool refused = false);
 
     QList<QComboBox*> historyBoxes() const;
     static void fillList(QComboBox* box, const QStringList& list, int current);
@@ -160,7 +200,8 @@ private:
     LabelState m_eventState;
     LabelState m_commandState;
 
-    SendLine m_lines[LINE_COUNT];
+    LineControls m_lines[LINE_COUNT];
+    UnansweredFrame m_unanswered[LINE_COUNT];
 
     QPushButton* m_clearButton = nullptr;
     QTreeView* m_logView = nullptr;

@@ -10,11 +10,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalMapper>
 #include <QStatusBar>
 #include <QTranslator>
@@ -26,6 +27,7 @@ using Utilities::PathProvider;
 
 static const QString DEFAULT_LOCALE = QStringLiteral("en_US");
 static const QString RIGHT_TO_LEFT_LOCALE = QStringLiteral("ar");
+static const QSize DEFAULT_SIZE(1024, 768);
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -47,7 +49,7 @@ MainWindow::MainWindow(QWidget* parent)
     createMenus();
     updateMenus(nullptr);
     readSettings();
-    loadLanguage(DEFAULT_LOCALE);
+    loadLanguage(startLocale());
     setUnifiedTitleAndToolBarOnMac(true);
 }
 
@@ -58,23 +60,13 @@ MainWindow::~MainWindow()
     QCoreApplication::removeTranslator(m_qtTranslator);
 }
 
-bool MainWindow::seedFirstStartSettings()
+void MainWindow::showAtStart()
 {
-    if (QFileInfo::exists(PathProvider::iniFilePath()))
-        return false;
-    TesterSettings* settings = TesterSettings::instance();
-    settings->hosts = QStringList{QStringLiteral("127.0.0.1")};
-    settings->currentHost = 0;
-    settings->passwords = QStringList{QStringLiteral("12345")};
-    settings->currentPassword = 0;
-    // A light on, its status request and the gateway's time request.
-    settings->commands1 = QStringList{QStringLiteral("*1*1*21##")};
-    settings->currentCommand1 = 0;
-    settings->commands2 = QStringList{QStringLiteral("*#1*21##")};
-    settings->currentCommand2 = 0;
-    settings->commands3 = QStringList{QStringLiteral("*#13**0##")};
-    settings->currentCommand3 = 0;
-    return true;
+    TesterSettings::instance()->seedExamples();
+    show();
+    // An empty area gives no hint of where to start.
+    if (m_mdiArea->subWindowList().isEmpty())
+        newTester();
 }
 
 void MainWindow::createActions()
@@ -271,8 +263,30 @@ void MainWindow::loadLanguage(const QString& locale)
                               dir);
         m_qtTranslator->load(QStringLiteral("qt_") + locale, dir);
     }
+    m_locale = locale;
+    if (QAction* action = languageAction(locale))
+        action->setChecked(true);
     retranslate();
     switchLayoutDirection(locale);
+}
+
+QString MainWindow::startLocale() const
+{
+    // Only a language the menu offers: the stored text names a file to load.
+    const QString saved = TesterSettings::instance()->language;
+    return languageAction(saved) ? saved : DEFAULT_LOCALE;
+}
+
+QAction* MainWindow::languageAction(const QString& locale) const
+{
+    if (!m_languageActionGroup || locale.isEmpty())
+        return nullptr;
+    const QList<QAction*> actions = m_languageActionGroup->actions();
+    for (QAction* action : actions) {
+        if (action->data().toString() == locale)
+            return action;
+    }
+    return nullptr;
 }
 
 void MainWindow::retranslate()
@@ -307,8 +321,23 @@ void MainWindow::retranslate()
 void MainWindow::readSettings()
 {
     const TesterSettings* settings = TesterSettings::instance();
-    move(settings->position);
-    resize(settings->size);
+    QPoint position = settings->position;
+    QSize size = settings->size;
+    if (!size.isValid() || size.isEmpty())
+        size = DEFAULT_SIZE;
+    // The stored geometry may come from a larger screen, or from a window that tiling
+    // made wider than the screen: bring it back within the screen it is on.
+    const QScreen* screen = QGuiApplication::screenAt(position);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size());
+        position.setX(qBound(available.left(), position.x(), available.right() + 1 - size.width()));
+        position.setY(qBound(available.top(), position.y(), available.bottom() + 1 - size.height()));
+    }
+    move(position);
+    resize(size);
 }
 
 void MainWindow::writeSettings()
@@ -316,6 +345,7 @@ void MainWindow::writeSettings()
     TesterSettings* settings = TesterSettings::instance();
     settings->position = pos();
     settings->size = size();
+    settings->language = m_locale == DEFAULT_LOCALE ? QString() : m_locale;
     settings->save();
 }
 

@@ -31,11 +31,10 @@ public:
     ~MainWindow() override;
 
     /**
-     * Fills the settings with a local gateway, its password and three example frames
-     * when the settings file does not exist yet, so that a first start needs no typing.
-     * Returns whether it did.
+     * Shows the window as the program starts: with a tester window to work in, whose
+     * histories hold examples when they hold nothing else.
      */
-    static bool seedFirstStartSettings();
+    void showAtStart();
 
 public slots:
     void updateMenus(QMdiSubWindow* mdiChild = nullptr);
@@ -57,12 +56,15 @@ private:
     void createMenus();
     void createLanguageMenu();
     void loadLanguage(const QString& locale);
+    QString startLocale() const;
+    QAction* languageAction(const QString& locale) const;
     void retranslate();
     void readSettings();
     void writeSettings();
     TesterWindow* activeMdiChild() const;
 
     QString m_languageName;
+    QString m_locale;
     QTranslator* m_appTranslator = nullptr;
     QTranslator* m_qtTranslator = nullptr;
     QMdiArea* m_mdiArea = nullptr;

@@ -19,6 +19,7 @@ namespace {
 
 const QString KEY_POSITION = QStringLiteral("main_window/position");
 const QString KEY_SIZE = QStringLiteral("main_window/size");
+const QString KEY_LANGUAGE = QStringLiteral("main_window/language");
 const QString KEY_CURRENT_HOST = QStringLiteral("kelvo_window/current_host");
 const QString KEY_HOSTS = QStringLiteral("kelvo_window/hosts");
 const QString KEY_CURRENT_PASSWORD = QStringLiteral("kelvo_window/current_password");
@@ -97,6 +98,7 @@ void TesterSettings::load()
     const QSettings settings(Utilities::PathProvider::iniFilePath(), QSettings::IniFormat);
     position = settings.value(KEY_POSITION, QPoint(0, 0)).toPoint();
     size = settings.value(KEY_SIZE, QSize(1024, 768)).toSize();
+    language = settings.value(KEY_LANGUAGE).toString();
     currentHost = settings.value(KEY_CURRENT_HOST, 0).toInt();
     hosts = settings.value(KEY_HOSTS).toStringList();
     currentPassword = settings.value(KEY_CURRENT_PASSWORD, 0).toInt();
@@ -153,6 +155,7 @@ void TesterSettings::save()
         settings.setValue(KEY_LOOP_TIME1, loopTime1);
         settings.setValue(KEY_LOOP_TIME2, loopTime2);
         settings.setValue(KEY_LOOP_TIME3, loopTime3);
+        settings.setValue(KEY_LANGUAGE, language);
         settings.sync();
     }
     QFile::setPermissions(filePath, OWNER_ONLY);
@@ -167,7 +170,30 @@ void TesterSettings::clear()
         settings.clear();
         settings.sync();
     }
+    // The user asked to forget the histories, plain-text passwords included: a later save
+    // must not write them back.
+    load();
     emit cleared();
+}
+
+bool TesterSettings::seedExamples()
+{
+    for (const QStringList* history : {&hosts, &passwords, &commands1, &commands2, &commands3}) {
+        if (!history->isEmpty())
+            return false;
+    }
+    hosts = QStringList{QStringLiteral("127.0.0.1")};
+    currentHost = 0;
+    passwords = QStringList{QStringLiteral("12345")};
+    currentPassword = 0;
+    // A light on, its status request and the gateway's time request.
+    commands1 = QStringList{QStringLiteral("*1*1*21##")};
+    currentCommand1 = 0;
+    commands2 = QStringList{QStringLiteral("*#1*21##")};
+    currentCommand2 = 0;
+    commands3 = QStringList{QStringLiteral("*#13**0##")};
+    currentCommand3 = 0;
+    return true;
 }
 
 } // namespace Tester

@@ -25,11 +25,22 @@ public:
     void load();
     /** Writes every field to the settings file, which is kept readable by its owner only. */
     void save();
-    /** Removes every key of the settings file and emits cleared(); the fields keep their values. */
+    /**
+     * Removes every key of the settings file, puts every field back to its default and
+     * emits cleared().
+     */
     void clear();
+    /**
+     * Fills the histories with a local gateway, its password and three example frames
+     * when none of them holds anything (the first start, or the first after clear()), so
+     * that the user can try the tester without typing. Returns whether it did.
+     */
+    bool seedExamples();
 
     QPoint position = QPoint(0, 0);
     QSize size;
+    /** The locale of the language last chosen, e.g. "it_IT"; empty for the source texts. */
+    QString language;
 
     int currentHost = 0;
     QStringList hosts;

@@ -39,14 +39,10 @@ int main(int argc, char* argv[])
     Logger::initialize(logModeFromArguments(QCoreApplication::arguments()),
                        QCoreApplication::applicationName());
 
-    const bool firstStart = Velmar::Tester::MainWindow::seedFirstStartSettings();
     int result = 0;
     {
         Velmar::Tester::MainWindow window;
-        window.show();
-        // The example gateway and frames are only useful on a page that is open.
-        if (firstStart)
-            window.newTester();
+        window.showAtStart();
         result = app.exec();
     }
     Logger::close();

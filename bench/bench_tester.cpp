@@ -1,8 +1,9 @@
 // Soak of the tester: one tester window with its three send lines looping at 0.01 s
 // against a gateway (the simulator, in another process, started by bench_tester.sh).
 // Baseline, measured in the same run: a bare Driver fed by three 10 ms timers, no widgets.
-// Reports frames per second, the ratio to the baseline, the tester's CPU time and its
-// resident memory once the log is full (10 s) and at the end.
+// Reports frames per second, the ratio to the baseline, the tester's CPU time, the loop
+// ticks against the frames answered, and its resident memory after each sixth of the run
+// (the first sixth fills the log).
 //
 //   bench_tester --port P [--seconds S] [benchmark options]
 
@@ -154,6 +155,11 @@ void BM_TesterThreeLoops(benchmark::State& state)
         auto* log = window.findChild<QTreeView*>(QStringLiteral("logView"))->model();
         AnswerCounter counter;
         tab->driver()->registerListener(&counter);
+        qint64 ticks = 0;
+        for (int line = 1; line <= KelvoTab::LINE_COUNT; ++line) {
+            auto* timer = tab->findChild<QTimer*>(QStringLiteral("timer%1").arg(line));
+            QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        }
 
         const double cpuBefore = cpuSeconds();
         QElapsedTimer clock;
@@ -166,11 +172,17 @@ void BM_TesterThreeLoops(benchmark::State& state)
             tab->findChild<QPushButton*>(QStringLiteral("sendButton") + n)->click();
         }
 
-        const int warmUp = qMin(10000, s_seconds * 1000 / 6);
-        runEventLoopFor(warmUp);
+        // Six equal steps, the first of which fills the log: the resident memory after each
+        // step shows whether anything grows.
+        const int step = s_seconds * 1000 / 6;
+        runEventLoopFor(step);
         const double rssWarm = residentMiB();
         const int rowsWarm = log->rowCount();
-        runEventLoopFor(s_seconds * 1000 - warmUp);
+        QString rssSteps = QString::number(rssWarm, 'f', 1);
+        for (int i = 2; i <= 6; ++i) {
+            runEventLoopFor(step);
+            rssSteps += QStringLiteral(" ") + QString::number(residentMiB(), 'f', 1);
+        }
         const double seconds = clock.elapsed() / 1000.0;
         const double cpu = cpuSeconds() - cpuBefore;
         const double rssEnd = residentMiB();
@@ -193,14 +205,18 @@ void BM_TesterThreeLoops(benchmark::State& state)
         state.counters["rss_growth_MiB"] = rssEnd - rssWarm;
         state.counters["log_rows_warm"] = rowsWarm;
         state.counters["log_rows_end"] = log->rowCount();
-        std::printf("tester: %.0f frames/s sent and answered, %.0f/s received (bare driver"
+        state.counters["ticks"] = double(ticks);
+        state.counters["answered"] = double(counter.acknowledged);
+        std::printf("tester: %.1f frames/s sent and answered, %.1f/s received (bare driver"
                     " %.0f/s sent, ratio %.2f), CPU %.1f s in %.0f s (%.0f%%), RSS %.1f MiB at"
-                    " %d s and %.1f MiB at %.0f s, log %d rows\n",
+                    " %d s and %.1f MiB at %.0f s, log %d rows, %lld loop ticks, %lld frames"
+                    " answered\n",
                     framesPerSecond, receivedPerSecond, s_baselineFramesPerSecond,
                     s_baselineFramesPerSecond > 0 ? framesPerSecond / s_baselineFramesPerSecond
                                                   : 0.0,
-                    cpu, seconds, 100.0 * cpu / seconds, rssWarm, warmUp / 1000, rssEnd, seconds,
-                    log->rowCount());
+                    cpu, seconds, 100.0 * cpu / seconds, rssWarm, step / 1000, rssEnd, seconds,
+                    log->rowCount(), ticks, counter.acknowledged);
+        std::printf("tester: RSS every %d s: %s MiB\n", step / 1000, qPrintable(rssSteps));
     }
 }
 

@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>Velmar::KelvoDriver::Protocol</name>
+    <message>
+        <source>The gateway asked for the HMAC method.</source>
+        <translation>Das Gateway hat die HMAC-Methode verlangt.</translation>
+    </message>
+    <message>
+        <source>The gateway asked for the numeric password method.</source>
+        <translation>Das Gateway hat die Methode mit numerischem Passwort verlangt.</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::KelvoTab</name>
     <message>
         <source>Close Send</source>
@@ -277,6 +288,22 @@
     <message>
         <source>Event</source>
         <translation>Ereignis</translation>
+    </message>
+    <message>
+        <source>Event Invalid password: digits only without HMAC</source>
+        <translation>Ereignisse: ungültiges Passwort: ohne HMAC nur Ziffern</translation>
+    </message>
+    <message>
+        <source>Invalid password: digits only without HMAC</source>
+        <translation>ungültiges Passwort: ohne HMAC nur Ziffern</translation>
+    </message>
+    <message>
+        <source>line %1: no frame to send</source>
+        <translation>Zeile %1: kein Frame zum Senden</translation>
+    </message>
+    <message>
+        <source>line %1: frame too short to send: %2</source>
+        <translation>Zeile %1: Frame zu kurz zum Senden: %2</translation>
     </message>
 </context>
 <context>

@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>Velmar::KelvoDriver::Protocol</name>
+    <message>
+        <source>The gateway asked for the HMAC method.</source>
+        <translation>Il gateway ha chiesto il metodo HMAC.</translation>
+    </message>
+    <message>
+        <source>The gateway asked for the numeric password method.</source>
+        <translation>Il gateway ha chiesto il metodo con password numerica.</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::KelvoTab</name>
     <message>
         <source>Close Send</source>
@@ -277,6 +288,22 @@
     <message>
         <source>Event</source>
         <translation>Evento</translation>
+    </message>
+    <message>
+        <source>Event Invalid password: digits only without HMAC</source>
+        <translation>Eventi: password non valida: senza HMAC solo cifre</translation>
+    </message>
+    <message>
+        <source>Invalid password: digits only without HMAC</source>
+        <translation>password non valida: senza HMAC solo cifre</translation>
+    </message>
+    <message>
+        <source>line %1: no frame to send</source>
+        <translation>riga %1: nessun frame da inviare</translation>
+    </message>
+    <message>
+        <source>line %1: frame too short to send: %2</source>
+        <translation>riga %1: frame troppo corto da inviare: %2</translation>
     </message>
 </context>
 <context>

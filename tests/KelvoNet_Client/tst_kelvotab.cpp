@@ -1,3 +1,5 @@
+#include "common/ClosedPort.h"
+
 #include <KelvoNet_Client/KelvoTab.h>
 #include <KelvoNet_Client/TesterSettings.h>
 
@@ -7,13 +9,18 @@
 #include <Utilities/Globals.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QHash>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -114,12 +121,50 @@ struct TabWidgets
     QTimer* timer[KelvoTab::LINE_COUNT];
 };
 
-quint16 closedPort()
+// A gateway that asks for no password, acknowledges every frame but one and never
+// answers that one.
+class IgnoringGateway : public QObject
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
+public:
+    explicit IgnoringGateway(const QString& ignored)
+        : m_ignored(ignored.toLatin1())
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                socket->write("*#*1##");
+                QObject::connect(socket, &QTcpSocket::readyRead, this,
+                                 [this, socket] { read(socket); });
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    int received(const QString& frame) const { return m_received.value(frame.toLatin1()); }
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        int end;
+        while ((end = buffer.indexOf("##")) >= 0) {
+            const QByteArray frame = buffer.left(end + 2);
+            buffer.remove(0, end + 2);
+            ++m_received[frame];
+            if (frame != m_ignored)
+                socket->write("*#*1##");
+        }
+    }
+
+    QTcpServer m_server;
+    QByteArray m_ignored;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QByteArray, int> m_received;
+};
+
+using TestCommon::closedPort;
 
 } // namespace
 
@@ -145,17 +190,33 @@ private slots:
     void closeSendStopsLoopsAndCloses();
     void untickingLoop_data();
     void untickingLoop();
+    void closingWhileConnectingFreesTheLine_data();
+    void closingWhileConnectingFreesTheLine();
+    void loopWaitsForTheAnswerToItsFrame_data();
+    void loopWaitsForTheAnswerToItsFrame();
+    void loopGivesUpOnAFrameTheGatewayIgnores();
     void outOfRangePortSendsNothing_data();
     void outOfRangePortSendsNothing();
+    void tooShortFrameIsRefused_data();
+    void tooShortFrameIsRefused();
+    void portCheckedOnlyForANewConnection();
+    void nonNumericPasswordWithoutHmacIsRefused_data();
+    void nonNumericPasswordWithoutHmacIsRefused();
+    void refusalsWithdrawnOnceMended_data();
+    void refusalsWithdrawnOnceMended();
 
     void eventConnectionOpensAuthenticatesAndCloses_data();
     void eventConnectionOpensAuthenticatesAndCloses();
     void connectionFailuresShownInLabels_data();
     void connectionFailuresShownInLabels();
+    void closeForAMissingAnswerSaysSo();
     void logKeepsTheNewest501Rows();
+    void refusedFramesStandOutInTheLog();
 
     void editingFinishedKeepsHistory_data();
     void editingFinishedKeepsHistory();
+    void historyIsOfferedNotFilledIn_data();
+    void historyIsOfferedNotFilledIn();
     void fieldsSavedAndRestored();
     void settingsClearedEmptiesHistories();
 
@@ -452,6 +513,107 @@ void tst_KelvoTab::untickingLoop()
     }
 }
 
+void tst_KelvoTab::closingWhileConnectingFreesTheLine_data()
+{
+    QTest::addColumn<bool>("byCloseSend");
+
+    QTest::newRow("another line's Loop unticked") << false;
+    QTest::newRow("Close Send") << true;
+}
+
+void tst_KelvoTab::closingWhileConnectingFreesTheLine()
+{
+    QFETCH(bool, byCloseSend);
+
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    // No event is processed between the click and the close: the connect is still under way.
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Connecting..."));
+    QVERIFY(w.lineDisabled(0));
+
+    if (byCloseSend) {
+        // Close Send is clickable here when a loop kept it enabled through a disconnection.
+        QVERIFY(QMetaObject::invokeMethod(tab.get(), "onCloseActionSockedClicked"));
+    } else {
+        w.loopCheck[2]->setChecked(true);
+        w.loopCheck[2]->setChecked(false);
+    }
+
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(w.inputsEnabled());
+    QVERIFY(!w.closeSendButton->isEnabled());
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Disconnected"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+    // The line works again.
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QVERIFY(w.lineEnabled(0));
+}
+
+void tst_KelvoTab::loopWaitsForTheAnswerToItsFrame_data()
+{
+    QTest::addColumn<GatewaySimulator::Faults>("faults");
+
+    QTest::newRow("answering late") << GatewaySimulator::Faults(GatewaySimulator::FaultDelayAcknowledge);
+    QTest::newRow("never answering")
+        << GatewaySimulator::Faults(GatewaySimulator::FaultNeverAcknowledge);
+}
+
+void tst_KelvoTab::loopWaitsForTheAnswerToItsFrame()
+{
+    QFETCH(GatewaySimulator::Faults, faults);
+
+    m_simulator->setFaults(faults);
+    m_simulator->setAcknowledgeDelay(300);
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    // A silent gateway is given up (and the connection closed) after this long.
+    tab->driver()->setResponseTimeout(300);
+    for (int i : {0, 1}) {
+        w.periodBox[i]->setCurrentIndex(i == 0 ? 0 : 12);
+        w.loopCheck[i]->setChecked(true);
+        QTest::mouseClick(w.sendButton[i], Qt::LeftButton);
+    }
+    QCOMPARE(w.timer[0]->interval(), 10);
+
+    // The line goes on sending, one frame per answer or give-up.
+    QTRY_VERIFY_WITH_TIMEOUT(commandFramesReceived(LIGHT_ON) >= 3, 20000);
+
+    // Stopping the loop (the other line keeps the connection open) stops the frames: none
+    // was piling up in the queue meanwhile.
+    w.loopCheck[0]->setChecked(false);
+    const int atStop = commandFramesReceived(LIGHT_ON);
+    QTest::qWait(1500);
+    QVERIFY2(commandFramesReceived(LIGHT_ON) <= atStop + 1,
+             qPrintable(QStringLiteral("%1 frames after the stop, %2 before")
+                            .arg(commandFramesReceived(LIGHT_ON) - atStop)
+                            .arg(atStop)));
+}
+
+void tst_KelvoTab::loopGivesUpOnAFrameTheGatewayIgnores()
+{
+    IgnoringGateway gateway(LIGHT_ON);
+    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(gateway.port())};
+    TesterSettings::instance()->passwords = QStringList{QString()};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    tab->driver()->setResponseTimeout(200);
+    for (int i : {0, 1}) {
+        w.loopCheck[i]->setChecked(true);
+        QTest::mouseClick(w.sendButton[i], Qt::LeftButton);
+    }
+
+    // The ignored frame is dropped by the driver while the other line's frames keep the
+    // connection busy; the line must not wait for it for ever.
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.received(LIGHT_ON) >= 3, 30000);
+    QVERIFY(gateway.received(LIGHT_OFF) > gateway.received(LIGHT_ON));
+}
+
 void tst_KelvoTab::outOfRangePortSendsNothing_data()
 {
     QTest::addColumn<int>("port");
@@ -506,6 +668,178 @@ void tst_KelvoTab::outOfRangePortSendsNothing()
     QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
     QTRY_COMPARE(w.log->rowCount(), 1);
     QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+}
+
+void tst_KelvoTab::tooShortFrameIsRefused_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<bool>("connectedFirst");
+    QTest::addColumn<QString>("refusal");
+
+    const QString none = QStringLiteral("Command line 2: no frame to send");
+    const QString shortFrame = QStringLiteral("Command line 2: frame too short to send: ");
+    QTest::newRow("empty") << "" << false << false << none;
+    QTest::newRow("blanks, looped") << "   " << true << false << none;
+    QTest::newRow("star") << "*" << false << false << shortFrame + "*";
+    QTest::newRow("star hash, connected") << "*#" << false << true << shortFrame + "*#";
+    QTest::newRow("empty, looped, connected") << "" << true << true << none;
+}
+
+void tst_KelvoTab::tooShortFrameIsRefused()
+{
+    QFETCH(QString, frame);
+    QFETCH(bool, loop);
+    QFETCH(bool, connectedFirst);
+    QFETCH(QString, refusal);
+
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    if (connectedFirst) {
+        QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+        QTRY_COMPARE(w.log->rowCount(), 1);
+    }
+    w.frameBox[1]->setEditText(frame);
+    w.loopCheck[1]->setChecked(loop);
+
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QCOMPARE(w.commandLabel->text(), refusal);
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::INVALID_STYLE);
+    QVERIFY(w.lineEnabled(1));
+    QVERIFY(!w.timer[1]->isActive());
+    QCOMPARE(tab->driver()->actionConnectionStatus() == KelvoEnums::StatusClosed,
+             !connectedFirst);
+    if (!connectedFirst)
+        QVERIFY(w.inputsEnabled());
+
+    // A proper frame afterwards goes out, and the label shows the connection again.
+    w.frameBox[1]->setEditText(LIGHT_OFF);
+    w.loopCheck[1]->setChecked(false);
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QTRY_COMPARE(commandFramesReceived(LIGHT_OFF), 1);
+    QTRY_COMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+    QTRY_VERIFY(w.lineEnabled(1));
+}
+
+void tst_KelvoTab::portCheckedOnlyForANewConnection()
+{
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+
+    // The host text no longer matches the live connection (it was edited while an event
+    // connection closed); the live connection still takes the frame.
+    w.hostBox->setEditText(QStringLiteral("127.0.0.1:70000"));
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Connected"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::RED_STYLE);
+    QTRY_COMPARE(commandFramesReceived(LIGHT_OFF), 1);
+    QTRY_COMPARE(w.log->rowCount(), 2);
+}
+
+void tst_KelvoTab::nonNumericPasswordWithoutHmacIsRefused_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("hmac");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("letters") << "abc" << false << true;
+    QTest::newRow("a letter among digits") << "12a45" << false << true;
+    QTest::newRow("a blank among digits") << "12 45" << false << true;
+    QTest::newRow("a sign") << "-12345" << false << true;
+    QTest::newRow("too long for a number") << "12345678901234567890" << false << true;
+    QTest::newRow("letters with HMAC") << "abc" << true << false;
+    QTest::newRow("digits") << "12345" << false << false;
+    QTest::newRow("none, for a gateway without password") << "" << false << false;
+}
+
+void tst_KelvoTab::nonNumericPasswordWithoutHmacIsRefused()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, hmac);
+    QFETCH(bool, refused);
+
+    TesterSettings::instance()->passwords = QStringList{password};
+    TesterSettings::instance()->hmac = hmac;
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    if (!refused) {
+        QCOMPARE(w.commandLabel->text(), QStringLiteral("Connecting..."));
+        QCOMPARE(w.eventLabel->text(), QStringLiteral("Connecting..."));
+        return;
+    }
+    const QString reason = QStringLiteral("Invalid password: digits only without HMAC");
+    QCOMPARE(w.commandLabel->text(), "Command " + reason);
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::INVALID_STYLE);
+    QCOMPARE(w.eventLabel->text(), "Event " + reason);
+    QCOMPARE(w.eventLabel->styleSheet(), KelvoTab::INVALID_STYLE);
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(w.inputsEnabled());
+    QVERIFY(w.eventButton->isEnabled());
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QCOMPARE(tab->driver()->monitorConnectionStatus(), KelvoEnums::StatusClosed);
+
+    // Ticking HMAC mends it.
+    w.hmacCheck->setChecked(true);
+    QCOMPARE(w.commandLabel->text(), QStringLiteral("Command Disconnected"));
+    QCOMPARE(w.eventLabel->text(), QStringLiteral("Event Disconnected"));
+    QCOMPARE(m_simulator->sessionCount(), 0);
+}
+
+void tst_KelvoTab::refusalsWithdrawnOnceMended_data()
+{
+    QTest::addColumn<bool>("event");
+    QTest::addColumn<QString>("stillWrong");
+
+    QTest::newRow("event label") << true << "127.0.0.1:80000";
+    QTest::newRow("command label") << false << "127.0.0.1:0";
+}
+
+void tst_KelvoTab::refusalsWithdrawnOnceMended()
+{
+    QFETCH(bool, event);
+    QFETCH(QString, stillWrong);
+
+    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:70000")};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    QLabel* label = event ? w.eventLabel : w.commandLabel;
+    const QString refusal = event ? QStringLiteral("Event Invalid port: 70000")
+                                  : QStringLiteral("Command Invalid port: 70000");
+    QTest::mouseClick(event ? static_cast<QWidget*>(w.eventButton) : w.sendButton[0],
+                      Qt::LeftButton);
+    QCOMPARE(label->text(), refusal);
+
+    w.hostBox->setEditText(stillWrong);
+    QCOMPARE(label->text(), refusal);
+    QCOMPARE(label->styleSheet(), KelvoTab::INVALID_STYLE);
+
+    w.hostBox->setEditText(QStringLiteral("127.0.0.1:%1").arg(m_simulator->port()));
+    QCOMPARE(label->text(), event ? QStringLiteral("Event Disconnected")
+                                  : QStringLiteral("Command Disconnected"));
+    QCOMPARE(label->styleSheet(), KelvoTab::GREEN_STYLE);
+
+    // A frame refusal goes once its line holds a frame again.
+    if (!event) {
+        w.frameBox[2]->setEditText(QStringLiteral("*"));
+        QTest::mouseClick(w.sendButton[2], Qt::LeftButton);
+        QCOMPARE(label->styleSheet(), KelvoTab::INVALID_STYLE);
+        w.frameBox[0]->setEditText(QString());
+        QCOMPARE(label->styleSheet(), KelvoTab::INVALID_STYLE);
+        w.frameBox[2]->setEditText(LIGHT_STATUS);
+        QCOMPARE(label->text(), QStringLiteral("Command Disconnected"));
+        QCOMPARE(label->styleSheet(), KelvoTab::GREEN_STYLE);
+    }
 }
 
 void tst_KelvoTab::eventConnectionOpensAuthenticatesAndCloses_data()
@@ -574,21 +908,36 @@ void tst_KelvoTab::connectionFailuresShownInLabels_data()
 {
     QTest::addColumn<bool>("listening");
     QTest::addColumn<GatewaySimulator::Faults>("faults");
+    QTest::addColumn<GatewaySimulator::AuthMode>("mode");
+    QTest::addColumn<bool>("hmac");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("refused") << false << GatewaySimulator::Faults() << "Connection was refused!";
+    const GatewaySimulator::Faults none;
+    QTest::newRow("refused") << false << none << GatewaySimulator::AuthPassword << false
+                             << "Connection was refused!";
     QTest::newRow("wrong password")
         << true << GatewaySimulator::Faults(GatewaySimulator::FaultRejectPassword)
-        << "Access error!";
+        << GatewaySimulator::AuthPassword << false << "Access error!";
+    // The handshake error says which method the gateway wanted.
+    QTest::newRow("HMAC asked for, HMAC unticked")
+        << true << none << GatewaySimulator::AuthHmacSha256 << false
+        << "Handshake has failed!\nThe gateway asked for the HMAC method.";
+    QTest::newRow("numeric password asked for, HMAC ticked")
+        << true << none << GatewaySimulator::AuthPassword << true
+        << "Handshake has failed!\nThe gateway asked for the numeric password method.";
 }
 
 void tst_KelvoTab::connectionFailuresShownInLabels()
 {
     QFETCH(bool, listening);
     QFETCH(GatewaySimulator::Faults, faults);
+    QFETCH(GatewaySimulator::AuthMode, mode);
+    QFETCH(bool, hmac);
     QFETCH(QString, message);
 
     m_simulator->setFaults(faults);
+    m_simulator->setAuthMode(mode);
+    TesterSettings::instance()->hmac = hmac;
     const quint16 port = listening ? m_simulator->port() : closedPort();
     TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(port)};
     auto tab = makeTab();
@@ -611,6 +960,26 @@ void tst_KelvoTab::connectionFailuresShownInLabels()
     QVERIFY(w.eventButton->isEnabled());
     QVERIFY(w.inputsEnabled());
     QCOMPARE(tab->driver()->monitorConnectionStatus(), KelvoEnums::StatusClosed);
+}
+
+void tst_KelvoTab::closeForAMissingAnswerSaysSo()
+{
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    tab->driver()->setResponseTimeout(300);
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(commandFramesReceived(LIGHT_ON), 1);
+    QTRY_COMPARE(w.commandLabel->text(),
+                 QStringLiteral("Command Disconnected \nThe operation timed out!"));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QVERIFY(w.lineEnabled(0));
+    QVERIFY(!w.closeSendButton->isEnabled());
+    QVERIFY(w.inputsEnabled());
+    QCOMPARE(w.log->rowCount(), 0);
 }
 
 void tst_KelvoTab::logKeepsTheNewest501Rows()
@@ -638,6 +1007,29 @@ void tst_KelvoTab::logKeepsTheNewest501Rows()
 
     QTest::mouseClick(w.clearButton, Qt::LeftButton);
     QCOMPARE(w.log->rowCount(), 0);
+}
+
+void tst_KelvoTab::refusedFramesStandOutInTheLog()
+{
+    const QString refused = QStringLiteral("*1*99*21##");
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    w.frameBox[1]->setEditText(refused);
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QTest::mouseClick(w.sendButton[1], Qt::LeftButton);
+    QTRY_COMPARE(w.log->rowCount(), 2);
+    QCOMPARE(w.cell(1, 3), "*#*0##===" + refused + "===");
+
+    for (int column = 0; column < 4; ++column) {
+        QVERIFY(!w.log->index(0, column).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(w.log->index(1, column).data(Qt::ForegroundRole).value<QBrush>().color(),
+                 KelvoTab::REFUSED_ROW_COLOR);
+    }
+    // The colour is the text's: the row keeps the table's light background.
+    QVERIFY(!w.log->index(1, 3).data(Qt::BackgroundRole).isValid());
 }
 
 void tst_KelvoTab::editingFinishedKeepsHistory_data()
@@ -681,6 +1073,62 @@ void tst_KelvoTab::editingFinishedKeepsHistory()
     QCOMPARE(items, expected);
     QCOMPARE(box->currentIndex(), current);
     QCOMPARE(box->currentText(), typed);
+}
+
+void tst_KelvoTab::historyIsOfferedNotFilledIn_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("frame") << "frameBox1" << QStringList{LIGHT_ON} << "*1*1";
+    QTest::newRow("password") << "passwordBox" << QStringList{"123456"} << "1234";
+    QTest::newRow("host") << "hostBox" << QStringList{"127.0.0.10"} << "127.0.0.1";
+}
+
+void tst_KelvoTab::historyIsOfferedNotFilledIn()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, history);
+    QFETCH(QString, typed);
+
+    TesterSettings* settings = TesterSettings::instance();
+    if (box == "frameBox1")
+        settings->commands1 = history;
+    else if (box == "passwordBox")
+        settings->passwords = history;
+    else
+        settings->hosts = history;
+    auto tab = makeTab();
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    auto* combo = tab->findChild<QComboBox*>(box);
+    QVERIFY(combo);
+    QApplication::setActiveWindow(tab.get());
+    QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+    combo->lineEdit()->setFocus();
+    QTRY_VERIFY(combo->lineEdit()->hasFocus());
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), typed);
+
+    // What was typed stays as typed; the history entry is only offered.
+    QCOMPARE(combo->currentText(), typed);
+    QCOMPARE(combo->lineEdit()->selectedText(), QString());
+    QAbstractItemView* popup = combo->completer()->popup();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(combo->completer()->currentCompletion(), history.first());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(combo->currentText(), typed);
+
+    if (box == "frameBox1") {
+        TabWidgets w(tab.get());
+        QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+        QTRY_COMPARE(w.log->rowCount(), 1);
+        QCOMPARE(commandFramesReceived(QStringLiteral("*1*1##")), 1);
+        QCOMPARE(commandFramesReceived(LIGHT_ON), 0);
+    }
 }
 
 void tst_KelvoTab::fieldsSavedAndRestored()

@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -73,6 +75,21 @@ T* tabChild(TesterWindow* window, const QString& name)
     return window->tab()->findChild<T*>(name);
 }
 
+// Shows the window active with a new tester window whose box @p boxName has the focus, as
+// when the user is typing in it; null when the focus cannot be had.
+QLineEdit* editingInNewTester(MainWindow& window, const QString& boxName)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    TesterWindow* tester = window.createMdiChild();
+    tester->show();
+    QLineEdit* edit = tabChild<QComboBox>(tester, boxName)->lineEdit();
+    edit->setFocus();
+    return QTest::qWaitFor([edit] { return edit->hasFocus(); }) ? edit : nullptr;
+}
+
 using TestCommon::closedPort;
 
 } // namespace
@@ -90,16 +107,24 @@ private slots:
     void windowMenuListsTesters();
     void testerNumbersAreNeverReused();
     void clearSettingsEmptiesEveryTab();
+    void clearedSettingsStayClearedOnExit();
     void positionAndSizeWrittenAndReadBack_data();
     void positionAndSizeWrittenAndReadBack();
+    void restoredGeometryKeptWithinTheScreen_data();
+    void restoredGeometryKeptWithinTheScreen();
     void closingSavesTheTextBeingEdited();
+    void closingSavesTheHostBeingEditedFixedUp_data();
+    void closingSavesTheHostBeingEditedFixedUp();
+    void firstStartSeedsHistories_data();
     void firstStartSeedsHistories();
-    void laterStartsKeepTheirHistories();
+    void laterStartsOpenATesterWithTheirHistories();
 
     void languageMenuListsTranslations();
     void switchingLanguageTranslatesTexts_data();
     void switchingLanguageTranslatesTexts();
     void arabicTurnsLayoutRightToLeft();
+    void languageRememberedAcrossStarts_data();
+    void languageRememberedAcrossStarts();
 };
 
 void tst_MainWindow::initTestCase()
@@ -116,6 +141,7 @@ void tst_MainWindow::init()
     TesterSettings* settings = TesterSettings::instance();
     settings->position = QPoint(0, 0);
     settings->size = QSize(1024, 768);
+    settings->language.clear();
     settings->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(closedPort())};
     settings->passwords = QStringList{QStringLiteral("12345")};
     settings->commands1 = QStringList{QStringLiteral("*1*1*21##")};
@@ -216,6 +242,24 @@ void tst_MainWindow::clearSettingsEmptiesEveryTab()
     }
 }
 
+void tst_MainWindow::clearedSettingsStayClearedOnExit()
+{
+    TesterSettings::instance()->passwords = QStringList{QStringLiteral("secret-1234")};
+    TesterSettings::instance()->save();
+    {
+        MainWindow window;
+        action(window, "clearSettingsAct")->trigger();
+        QVERIFY(window.close());
+    }
+    const QString written = [] {
+        QFile file(PathProvider::iniFilePath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    QVERIFY(!written.isEmpty());
+    QVERIFY2(!written.contains(QStringLiteral("secret-1234")), qPrintable(written));
+    QVERIFY2(!written.contains(QStringLiteral("*1*1*21##")), qPrintable(written));
+}
+
 void tst_MainWindow::positionAndSizeWrittenAndReadBack_data()
 {
     QTest::addColumn<QPoint>("position");
@@ -223,10 +267,52 @@ void tst_MainWindow::positionAndSizeWrittenAndReadBack_data()
     QTest::addColumn<QPoint>("storedPosition");
     QTest::addColumn<QSize>("storedSize");
 
-    QTest::newRow("on screen") << QPoint(30, 40) << QSize(900, 700) << QPoint(30, 40)
-                               << QSize(900, 700);
+    // Sizes that fit the test screen (the offscreen one is 800 x 600): a restored window
+    // is kept within the screen.
+    QTest::newRow("on screen") << QPoint(30, 40) << QSize(700, 500) << QPoint(30, 40)
+                               << QSize(700, 500);
     QTest::newRow("above the screen top")
-        << QPoint(10, -25) << QSize(800, 600) << QPoint(10, 0) << QSize(800, 575);
+        << QPoint(10, -25) << QSize(640, 480) << QPoint(10, 0) << QSize(640, 455);
+}
+
+void tst_MainWindow::restoredGeometryKeptWithinTheScreen_data()
+{
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("restored");
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint origin = screen.topLeft();
+    const QSize half = screen.size() / 2;
+    QTest::newRow("fits") << origin + QPoint(20, 30) << half
+                          << QRect(origin + QPoint(20, 30), half);
+    QTest::newRow("wider than the screen after tiling")
+        << origin << QSize(screen.width() + 740, half.height())
+        << QRect(origin, QSize(screen.width(), half.height()));
+    QTest::newRow("taller and lower than the screen")
+        << origin + QPoint(10, 200) << QSize(half.width(), screen.height() * 2)
+        << QRect(origin + QPoint(10, 0), QSize(half.width(), screen.height()));
+    QTest::newRow("hanging over the right and bottom edges")
+        << origin + QPoint(screen.width() - 100, screen.height() - 50) << half
+        << QRect(origin + QPoint(screen.width() - half.width(), screen.height() - half.height()),
+                 half);
+    QTest::newRow("on a screen no longer there")
+        << QPoint(-30000, -30000) << half << QRect(origin, half);
+    QTest::newRow("damaged size") << origin << QSize(-1, -1)
+                                  << QRect(origin, QSize(1024, 768).boundedTo(screen.size()));
+}
+
+void tst_MainWindow::restoredGeometryKeptWithinTheScreen()
+{
+    QFETCH(QPoint, position);
+    QFETCH(QSize, size);
+    QFETCH(QRect, restored);
+
+    TesterSettings* settings = TesterSettings::instance();
+    settings->position = position;
+    settings->size = size;
+    MainWindow window;
+    QCOMPARE(QRect(window.pos(), window.size()), restored);
 }
 
 void tst_MainWindow::positionAndSizeWrittenAndReadBack()
@@ -259,14 +345,8 @@ void tst_MainWindow::positionAndSizeWrittenAndReadBack()
 void tst_MainWindow::closingSavesTheTextBeingEdited()
 {
     MainWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    TesterWindow* tester = window.createMdiChild();
-    tester->show();
-    QLineEdit* edit = tabChild<QComboBox>(tester, "frameBox3")->lineEdit();
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    QLineEdit* edit = editingInNewTester(window, "frameBox3");
+    QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("*#13**0##"));
 
     QVERIFY(window.close());
@@ -277,17 +357,65 @@ void tst_MainWindow::closingSavesTheTextBeingEdited()
     QVERIFY(file.contains("main_window/position"));
 }
 
+void tst_MainWindow::closingSavesTheHostBeingEditedFixedUp_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+
+    const QString thirty = QStringLiteral("gateway-in-the-cellar.lan:2000");
+    QTest::newRow("too long") << thirty + "01" << thirty;
+    QTest::newRow("with a tab") << "192.168.1.35\t:20000" << "192.168.1.35:20000";
+}
+
+void tst_MainWindow::closingSavesTheHostBeingEditedFixedUp()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+
+    MainWindow window;
+    QLineEdit* edit = editingInNewTester(window, "hostBox");
+    QVERIFY(edit);
+    edit->clear();
+    // Inserted as pasted: a typed tab would move the focus and finish the editing.
+    edit->insert(typed);
+    QCOMPARE(edit->text(), typed);
+
+    QVERIFY(window.close());
+    QSettings file(PathProvider::iniFilePath(), QSettings::IniFormat);
+    const QStringList hosts = file.value("kelvo_window/hosts").toStringList();
+    QCOMPARE(hosts.value(file.value("kelvo_window/current_host").toInt()), saved);
+    QVERIFY2(!hosts.contains(typed), qPrintable(hosts.join(QLatin1Char('|'))));
+}
+
+void tst_MainWindow::firstStartSeedsHistories_data()
+{
+    QTest::addColumn<bool>("afterClear");
+
+    QTest::newRow("no settings file") << false;
+    QTest::newRow("after Clear Settings and an exit") << true;
+}
+
 void tst_MainWindow::firstStartSeedsHistories()
 {
+    QFETCH(bool, afterClear);
     TesterSettings* settings = TesterSettings::instance();
-    settings->hosts.clear();
-    settings->passwords.clear();
-    settings->commands1.clear();
-    QVERIFY(!QFile::exists(PathProvider::iniFilePath()));
+    if (afterClear) {
+        settings->save();
+        MainWindow window;
+        action(window, "clearSettingsAct")->trigger();
+        QVERIFY(window.close());
+        QVERIFY(QFile::exists(PathProvider::iniFilePath()));
+    } else {
+        QVERIFY(!QFile::exists(PathProvider::iniFilePath()));
+    }
+    settings->load();
 
-    QVERIFY(MainWindow::seedFirstStartSettings());
     MainWindow window;
-    TesterWindow* tester = window.createMdiChild();
+    window.showAtStart();
+    const QList<TesterWindow*> testers = window.findChildren<TesterWindow*>();
+    QCOMPARE(testers.size(), 1);
+    TesterWindow* tester = testers.first();
+    QVERIFY(tester->isVisible());
     QCOMPARE(tabChild<QComboBox>(tester, "hostBox")->currentText(), QStringLiteral("127.0.0.1"));
     QCOMPARE(tabChild<QComboBox>(tester, "passwordBox")->currentText(),
              QStringLiteral("12345"));
@@ -299,16 +427,25 @@ void tst_MainWindow::firstStartSeedsHistories()
              QStringLiteral("*#13**0##"));
 }
 
-void tst_MainWindow::laterStartsKeepTheirHistories()
+void tst_MainWindow::laterStartsOpenATesterWithTheirHistories()
 {
     TesterSettings* settings = TesterSettings::instance();
     settings->hosts = QStringList{QStringLiteral("gw.example.com")};
-    settings->commands3.clear();
+    settings->passwords.clear();
+    settings->commands1.clear();
     settings->save();
+    settings->load();
 
-    QVERIFY(!MainWindow::seedFirstStartSettings());
+    MainWindow window;
+    window.showAtStart();
+    const QList<TesterWindow*> testers = window.findChildren<TesterWindow*>();
+    QCOMPARE(testers.size(), 1);
+    QVERIFY(testers.first()->isVisible());
     QCOMPARE(settings->hosts, QStringList{QStringLiteral("gw.example.com")});
-    QVERIFY(settings->commands3.isEmpty());
+    QVERIFY(settings->commands1.isEmpty());
+    QCOMPARE(tabChild<QComboBox>(testers.first(), "hostBox")->currentText(),
+             QStringLiteral("gw.example.com"));
+    QCOMPARE(tabChild<QComboBox>(testers.first(), "frameBox1")->count(), 0);
 }
 
 void tst_MainWindow::languageMenuListsTranslations()
@@ -409,6 +546,53 @@ void tst_MainWindow::arabicTurnsLayoutRightToLeft()
     window.switchLanguage(&italian);
     QCOMPARE(window.layoutDirection(), Qt::LeftToRight);
     QCOMPARE(tester->layoutDirection(), Qt::LeftToRight);
+}
+
+void tst_MainWindow::languageRememberedAcrossStarts_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("startsIn");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("send");
+
+    QTest::newRow("chosen in the menu") << QString() << "de_DE" << "Bereit" << "Senden";
+    QTest::newRow("stored") << "it_IT" << "it_IT" << "Pronto" << "Invia";
+    QTest::newRow("no longer shipped") << "fr_FR" << "en_US" << "Ready" << "Send";
+    QTest::newRow("a path") << "../../../tmp/x" << "en_US" << "Ready" << "Send";
+}
+
+void tst_MainWindow::languageRememberedAcrossStarts()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, startsIn);
+    QFETCH(QString, ready);
+    QFETCH(QString, send);
+
+    TesterSettings* settings = TesterSettings::instance();
+    if (stored.isEmpty()) {
+        MainWindow window;
+        languageAction(window, startsIn)->trigger();
+        QVERIFY(window.close());
+        QSettings file(PathProvider::iniFilePath(), QSettings::IniFormat);
+        QCOMPARE(file.value("main_window/language").toString(), startsIn);
+        QVERIFY(file.contains("kelvo_window/hosts"));
+    } else {
+        settings->language = stored;
+        settings->save();
+    }
+    settings->language.clear();
+    settings->load();
+
+    MainWindow window;
+    QCOMPARE(window.statusBar()->currentMessage(), ready);
+    QAction* ticked = languageAction(window, startsIn);
+    QVERIFY(ticked);
+    QVERIFY(ticked->isChecked());
+    TesterWindow* tester = window.createMdiChild();
+    QCOMPARE(tabChild<QPushButton>(tester, "sendButton1")->text(), send);
+
+    // Back to English for the tests that follow.
+    languageAction(window, "en_US")->trigger();
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -26,7 +26,8 @@ const QStringList ALL_KEYS{"main_window/position",           "main_window/size",
                            "kelvo_window/commands3",         "kelvo_window/hmac",
                            "kelvo_window/looped1",           "kelvo_window/looped2",
                            "kelvo_window/looped3",           "kelvo_window/loop_time1",
-                           "kelvo_window/loop_time2",        "kelvo_window/loop_time3"};
+                           "kelvo_window/loop_time2",        "kelvo_window/loop_time3",
+                           "main_window/language"};
 
 const QFileDevice::Permissions OWNER_READ_WRITE = QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                   | QFileDevice::ReadUser | QFileDevice::WriteUser;
@@ -41,6 +42,7 @@ void fill(TesterSettings* s)
 {
     s->position = QPoint(15, 30);
     s->size = QSize(640, 480);
+    s->language = QStringLiteral("it_IT");
     s->currentHost = 1;
     s->hosts = QStringList{"192.168.1.35", "gateway.example.com"};
     s->currentPassword = 0;
@@ -65,7 +67,7 @@ void fill(TesterSettings* s)
 
 QVariantList snapshot(const TesterSettings* s)
 {
-    return {s->position,         s->size,
+    return {s->position,         s->size,           s->language,
             s->currentHost,      s->hosts,
             s->currentPassword,  s->passwords,
             s->currentPriority1, s->currentPriority2,
@@ -107,6 +109,7 @@ private slots:
         settings->load();
         QCOMPARE(settings->position, QPoint(0, 0));
         QCOMPARE(settings->size, QSize(1024, 768));
+        QCOMPARE(settings->language, QString());
         QCOMPARE(settings->currentHost, 0);
         QCOMPARE(settings->hosts, QStringList());
         QCOMPARE(settings->passwords, QStringList());
@@ -166,9 +169,11 @@ private slots:
         QCOMPARE(file.value("main_window/size").toSize(), savedSize);
     }
 
-    void clearEmptiesWholeFileAndSaveRewritesIt()
+    void clearEmptiesFileAndFields()
     {
         TesterSettings* settings = TesterSettings::instance();
+        settings->load();
+        const QVariantList defaults = snapshot(settings);
         fill(settings);
         settings->save();
         {
@@ -181,12 +186,13 @@ private slots:
         settings->clear();
         QCOMPARE(cleared.count(), 1);
         QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).allKeys(), QStringList());
-        QCOMPARE(settings->hosts, (QStringList{"192.168.1.35", "gateway.example.com"}));
+        // Nothing cleared comes back from memory: a later save writes the defaults.
+        QCOMPARE(snapshot(settings), defaults);
 
         settings->save();
         const QSettings file(iniPath(), QSettings::IniFormat);
         QCOMPARE(sorted(file.allKeys()), sorted(ALL_KEYS));
-        QCOMPARE(file.value("kelvo_window/passwords").toStringList(), settings->passwords);
+        QCOMPARE(file.value("kelvo_window/passwords").toStringList(), QStringList());
     }
 
     void clearWithoutFileStillEmitsCleared()
