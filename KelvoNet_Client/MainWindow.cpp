@@ -208,7 +208,10 @@ void MainWindow::exportActiveLog()
 {
     if (!activeMdiChild())
         return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Not every desktop has a documents folder; the dialog would open wherever we were started.
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     const QString name
         = QStringLiteral("kelvonet-log-%1.csv")
               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
