@@ -1,3 +1,5 @@
+#include "common/LanguageAction.h"
+
 #include <KelvoNet_Client/KelvoTab.h>
 #include <KelvoNet_Client/MainWindow.h>
 #include <KelvoNet_Client/TesterSettings.h>
@@ -70,15 +72,7 @@ QList<QStringList> readCsv(const QString& text)
     return quoted || !field.isEmpty() || !record.isEmpty() ? QList<QStringList>() : records;
 }
 
-QAction* languageAction(const QWidget& window, const QString& locale)
-{
-    const QList<QAction*> actions = window.findChildren<QAction*>();
-    for (QAction* candidate : actions) {
-        if (candidate->isCheckable() && candidate->data().toString() == locale)
-            return candidate;
-    }
-    return nullptr;
-}
+using TestCommon::languageAction;
 
 } // namespace
 
