@@ -1,20 +1,25 @@
 #include "KelvoTab.h"
 
 #include "HostValidator.h"
+#include "LogExporter.h"
 #include "TesterSettings.h"
 
 #include <KelvoDriver/Driver.h>
 #include <KelvoDriver/KelvoEnums.h>
 #include <KelvoDriver/Message.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +116,19 @@ KelvoTab::KelvoTab(QWidget* parent)
 
     m_logModel = new QStandardItemModel(0, ColumnCount, this);
     m_logView->setModel(m_logModel);
+    // Rows are copied as a whole, several at once, from the row's context menu.
+    m_logView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_logView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_copyAct = new QAction(m_logView);
+    m_copyAct->setObjectName(QStringLiteral("copyLogAct"));
+    m_copyAct->setShortcuts(QKeySequence::Copy);
+    m_copyAct->setShortcutContext(Qt::WidgetShortcut);
+    m_copyAct->setEnabled(false);
+    connect(m_copyAct, &QAction::triggered, this, [this] { copySelectedRows(); });
+    connect(m_logView->selectionModel(), &QItemSelectionModel::selectionChanged, m_copyAct,
+            [this] { m_copyAct->setEnabled(m_logView->selectionModel()->hasSelection()); });
+    m_logView->addAction(m_copyAct);
+    m_logView->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_logView->header()->resizeSection(ColumnDateTime, 170);
     m_logView->header()->resizeSection(ColumnType, 90);
     m_logView->header()->resizeSection(ColumnPriority, 70);
@@ -347,6 +365,7 @@ void KelvoTab::retranslate()
     }
     paintCommandText();
     m_clearButton->setText(tr("Clear"));
+    m_copyAct->setText(tr("&Copy"));
     m_logModel->setHorizontalHeaderLabels(
         {tr("Date Time"), tr("Type"), tr("Priority"), tr("Open Message")});
 
@@ -960,6 +979,21 @@ void KelvoTab::paintCommandText()
                   .arg(QString::number(state.line), state.detail));
         break;
     }
+}
+
+const QAbstractItemModel* KelvoTab::logModel() const
+{
+    return m_logModel;
+}
+
+void KelvoTab::copySelectedRows() const
+{
+    QList<int> rows;
+    const QModelIndexList selected = m_logView->selectionModel()->selectedRows();
+    for (const QModelIndex& index : selected)
+        rows << index.row();
+    if (!rows.isEmpty())
+        QGuiApplication::clipboard()->setText(LogExporter::rowsAsText(m_logModel, rows));
 }
 
 void KelvoTab::appendLogRow(const QString& type, int priority, const QString& text, bool refused)

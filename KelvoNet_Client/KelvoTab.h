@@ -8,6 +8,8 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QAbstractItemModel;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -56,6 +58,10 @@ public:
     void saveToSettings();
 
     KelvoDriver::Driver* driver() const;
+    /** The log: date and time, type, priority and frame of every row. */
+    const QAbstractItemModel* logModel() const;
+    /** Puts the selected log rows on the clipboard as text, one line each. */
+    void copySelectedRows() const;
 
     /** The part of a "host:port" text before the first ":". */
     static QString hostOf(const QString& text);
@@ -206,6 +212,7 @@ private:
     QPushButton* m_clearButton = nullptr;
     QTreeView* m_logView = nullptr;
     QStandardItemModel* m_logModel = nullptr;
+    QAction* m_copyAct = nullptr;
 };
 
 } // namespace Tester

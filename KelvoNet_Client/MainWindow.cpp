@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "KelvoTab.h"
+#include "LogExporter.h"
 #include "TesterSettings.h"
 
 #include <Utilities/PathProvider.h>
@@ -9,14 +10,18 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSignalMapper>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTranslator>
 
@@ -76,6 +81,10 @@ void MainWindow::createActions()
     m_newAct->setShortcuts(QKeySequence::New);
     connect(m_newAct, SIGNAL(triggered()), this, SLOT(newTester()));
 
+    m_exportLogAct = new QAction(this);
+    m_exportLogAct->setObjectName(QStringLiteral("exportLogAct"));
+    connect(m_exportLogAct, &QAction::triggered, this, &MainWindow::exportActiveLog);
+
     m_clearSettingsAct = new QAction(this);
     m_clearSettingsAct->setObjectName(QStringLiteral("clearSettingsAct"));
     connect(m_clearSettingsAct, SIGNAL(triggered()), this, SLOT(clearSettings()));
@@ -121,6 +130,7 @@ void MainWindow::createMenus()
     m_fileMenu = menuBar()->addMenu(QString());
     m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
     m_fileMenu->addAction(m_newAct);
+    m_fileMenu->addAction(m_exportLogAct);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_clearSettingsAct);
     m_fileMenu->addSeparator();
@@ -184,6 +194,40 @@ TesterWindow* MainWindow::createMdiChild()
     return child;
 }
 
+bool MainWindow::exportLog(const QString& path, QString* errorMessage) const
+{
+    const TesterWindow* child = activeMdiChild();
+    if (!child) {
+        *errorMessage = tr("No tester's window is active.");
+        return false;
+    }
+    return LogExporter::save(child->tab()->logModel(), path, errorMessage);
+}
+
+void MainWindow::exportActiveLog()
+{
+    if (!activeMdiChild())
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Not every desktop has a documents folder; the dialog would open wherever we were started.
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString name
+        = QStringLiteral("kelvonet-log-%1.csv")
+              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path
+        = QFileDialog::getSaveFileName(this, tr("Export Log"), QDir(folder).filePath(name),
+                                       tr("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!exportLog(path, &error)) {
+        QMessageBox::warning(this, tr("Export Log"), error);
+        return;
+    }
+    statusBar()->showMessage(tr("Log saved to %1").arg(QDir::toNativeSeparators(path)), 2000);
+}
+
 void MainWindow::clearSettings()
 {
     TesterSettings::instance()->clear();
@@ -192,6 +236,7 @@ void MainWindow::clearSettings()
 void MainWindow::updateMenus(QMdiSubWindow*)
 {
     const bool hasChild = activeMdiChild() != nullptr;
+    m_exportLogAct->setEnabled(hasChild);
     m_closeAct->setEnabled(hasChild);
     m_closeAllAct->setEnabled(hasChild);
     m_tileAct->setEnabled(hasChild);
@@ -293,6 +338,8 @@ void MainWindow::retranslate()
 {
     m_newAct->setText(tr("&New"));
     m_newAct->setStatusTip(tr("Create a new tester's window"));
+    m_exportLogAct->setText(tr("&Export Log…"));
+    m_exportLogAct->setStatusTip(tr("Save the log of the active tester's window as CSV"));
     m_clearSettingsAct->setText(tr("&Clear Settings"));
     m_clearSettingsAct->setStatusTip(tr("Clear settings file."));
     m_exitAct->setText(tr("E&xit"));

@@ -47,6 +47,11 @@ public slots:
 
 public:
     Q_INVOKABLE Velmar::Tester::TesterWindow* createMdiChild();
+    /**
+     * Saves the log of the active tester window as CSV to @p path; false with a
+     * translated message when there is no such window or the file cannot be written.
+     */
+    bool exportLog(const QString& path, QString* errorMessage) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +60,8 @@ private:
     void createActions();
     void createMenus();
     void createLanguageMenu();
+    /** Asks where to save the active tester's log, saves it and says how it went. */
+    void exportActiveLog();
     void loadLanguage(const QString& locale);
     QString startLocale() const;
     QAction* languageAction(const QString& locale) const;
@@ -76,6 +83,7 @@ private:
     QActionGroup* m_languageActionGroup = nullptr;
 
     QAction* m_newAct = nullptr;
+    QAction* m_exportLogAct = nullptr;
     QAction* m_clearSettingsAct = nullptr;
     QAction* m_exitAct = nullptr;
     QAction* m_closeAct = nullptr;

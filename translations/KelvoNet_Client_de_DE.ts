@@ -305,6 +305,17 @@
         <source>line %1: frame too short to send: %2</source>
         <translation>Zeile %1: Frame zu kurz zum Senden: %2</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::LogExporter</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::Tester::MainWindow</name>
@@ -403,6 +414,30 @@
     <message>
         <source>KelvoNet Client</source>
         <translation>KelvoNet Client</translation>
+    </message>
+    <message>
+        <source>No tester&apos;s window is active.</source>
+        <translation>Kein Testerfenster ist aktiv.</translation>
+    </message>
+    <message>
+        <source>Export Log</source>
+        <translation>Protokoll exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Log saved to %1</source>
+        <translation>Protokoll gespeichert unter %1</translation>
+    </message>
+    <message>
+        <source>&amp;Export Log…</source>
+        <translation>Protokoll &amp;exportieren…</translation>
+    </message>
+    <message>
+        <source>Save the log of the active tester&apos;s window as CSV</source>
+        <translation>Das Protokoll des aktiven Testerfensters als CSV speichern</translation>
     </message>
 </context>
 <context>

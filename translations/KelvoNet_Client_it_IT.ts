@@ -305,6 +305,17 @@
         <source>line %1: frame too short to send: %2</source>
         <translation>riga %1: frame troppo corto da inviare: %2</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copia</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::LogExporter</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::Tester::MainWindow</name>
@@ -403,6 +414,30 @@
     <message>
         <source>KelvoNet Client</source>
         <translation>KelvoNet Client</translation>
+    </message>
+    <message>
+        <source>No tester&apos;s window is active.</source>
+        <translation>Nessuna finestra di test è attiva.</translation>
+    </message>
+    <message>
+        <source>Export Log</source>
+        <translation>Esporta registro</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>File CSV (*.csv);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>Log saved to %1</source>
+        <translation>Registro salvato in %1</translation>
+    </message>
+    <message>
+        <source>&amp;Export Log…</source>
+        <translation>Esporta &amp;registro…</translation>
+    </message>
+    <message>
+        <source>Save the log of the active tester&apos;s window as CSV</source>
+        <translation>Salva in CSV il registro della finestra di test attiva</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "common/ClosedPort.h"
+#include "common/LanguageAction.h"
 
 #include <KelvoNet_Client/KelvoTab.h>
 #include <KelvoNet_Client/MainWindow.h>
@@ -46,15 +47,7 @@ QMenu* menu(const QWidget& window, const QString& name)
     return window.findChild<QMenu*>(name);
 }
 
-QAction* languageAction(const QWidget& window, const QString& locale)
-{
-    const QList<QAction*> actions = window.findChildren<QAction*>();
-    for (QAction* candidate : actions) {
-        if (candidate->isCheckable() && candidate->data().toString() == locale)
-            return candidate;
-    }
-    return nullptr;
-}
+using TestCommon::languageAction;
 
 // The numbered entries of the Window menu, as shown once the menu is about to open.
 QList<QAction*> windowEntries(MainWindow& window)

@@ -1,0 +1,93 @@
+#include "LogExporter.h"
+
+#include <Log/Logger.h>
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace Velmar {
+namespace Tester {
+
+const QString LogExporter::TIME_FORMAT = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+namespace {
+
+const QString CSV_LINE_END = QStringLiteral("\r\n");
+
+} // namespace
+
+QByteArray LogExporter::toCsv(const QAbstractItemModel* model)
+{
+    const int columns = model->columnCount();
+    QString csv;
+    QStringList fields;
+    for (int column = 0; column < columns; ++column)
+        fields << csvField(model->headerData(column, Qt::Horizontal).toString());
+    csv += fields.join(QLatin1Char(',')) + CSV_LINE_END;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        fields.clear();
+        for (int column = 0; column < columns; ++column)
+            fields << csvField(cellText(model->index(row, column)));
+        csv += fields.join(QLatin1Char(',')) + CSV_LINE_END;
+    }
+    return csv.toUtf8();
+}
+
+bool LogExporter::save(const QAbstractItemModel* model, const QString& path, QString* errorMessage)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *errorMessage = tr("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray csv = toCsv(model);
+    if (file.write(csv) != csv.size() || !file.commit()) {
+        *errorMessage = tr("Cannot write %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QString LogExporter::rowsAsText(const QAbstractItemModel* model, QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    QString text;
+    for (const int row : qAsConst(rows)) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << Log::Logger::printable(cellText(model->index(row, column)));
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString LogExporter::csvField(const QString& text)
+{
+    QString field = text;
+    // A spreadsheet would run a gateway's "=..." as a formula: a leading quote keeps it text.
+    static const QString FORMULA_STARTS = QStringLiteral("=+-@\t\r");
+    if (!field.isEmpty() && FORMULA_STARTS.contains(field.at(0)))
+        field.prepend(QLatin1Char('\''));
+    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"'))
+        || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
+        field.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        field = QLatin1Char('"') + field + QLatin1Char('"');
+    }
+    return field;
+}
+
+QString LogExporter::cellText(const QModelIndex& index)
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (value.type() == QVariant::DateTime)
+        return QLocale::c().toString(value.toDateTime(), TIME_FORMAT);
+    return value.toString();
+}
+
+} // namespace Tester
+} // namespace Velmar
