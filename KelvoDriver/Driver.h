@@ -21,6 +21,9 @@ class Protocol;
 /**
  * The public entry point of the protocol library: one driver per gateway.
  *
+ * A listener may do anything from its callbacks, deleting the driver included:
+ * the driver then stops calling listeners and touches nothing of itself.
+ *
  * It owns a command connection, on which frames are sent and answered, and an
  * event connection, on which the gateway reports what happens on the bus. Every
  * event reaches the registered listeners synchronously, in registration order.
@@ -66,6 +69,11 @@ public:
                               const QString& password);
     void openActionConnection(bool reconnectAutomatically, bool reconnectOnResponseTimeout);
     void openMonitorConnection(bool reconnectAutomatically, bool reconnectOnResponseTimeout);
+    /**
+     * Closes that connection and drops its queued frames; an automatic reconnect
+     * already scheduled (by a lost connection) is cancelled, so the close sticks
+     * even when asked for from a disconnected() callback.
+     */
     void closeActionConnection();
     void closeMonitorConnection();
     KelvoEnums::ConnectionStatus actionConnectionStatus() const;

@@ -84,6 +84,8 @@ void Protocol::setConnection(const QString& host, quint16 port, bool hmac,
         old->close();
         delete old;
     }
+    // The old link's end is no step on the way to opening it again.
+    m_disconnectIsOurOwn = false;
     m_link = Socket::create(host, port, type);
     connect(m_link, SIGNAL(messageReceived(QString)), this, SLOT(onMessageReceived(QString)));
     connect(m_link, SIGNAL(communicationError(Error)), this, SLOT(onCommunicationError(Error)));
@@ -230,7 +232,7 @@ void Protocol::onMessageReceived(const QString& messageText)
             if (m_authMode != 1 && m_authMode != 2) {
                 fail(Error::ErrorHandshakeFailed);
             } else if (!m_hmac) {
-                refuseAndFail(tr("The gateway asked for the HMAC method."));
+                refuseAndFail(Error::tr("The gateway asked for the HMAC method."));
             } else if (sendDirect(Message::MSG_ACK)) {
                 m_status = KelvoEnums::StatusWaitingForHMACHandshake_1;
             }
@@ -296,7 +298,7 @@ void Protocol::answerNonce(const Message& frame)
         return;
     }
     if (m_hmac) {
-        refuseAndFail(tr("The gateway asked for the numeric password method."));
+        refuseAndFail(Error::tr("The gateway asked for the numeric password method."));
         return;
     }
     const QString nonce = frame.text.mid(2, frame.text.size() - 4);

@@ -236,7 +236,6 @@ private slots:
     void scriptedHandshakeFailure();
     void handshakeStallIsBounded_data();
     void handshakeStallIsBounded();
-    void slowHandshakeIsBoundedAsAWhole();
     void hmacHandshakeWithScriptedGateway();
     void writeFailureEndsHandshake_data();
     void writeFailureEndsHandshake();
@@ -264,6 +263,20 @@ private slots:
     void readyToCloseWhenConnectionFails();
 
 private:
+    /**
+     * Opens @p protocol, a command connection, on the simulator with the fault that
+     * no command is ever acknowledged; true once it is authenticated.
+     */
+    bool openOnSilentGateway(Protocol* protocol, const ProtocolSpies& spies,
+                             bool reconnectOnResponseTimeout)
+    {
+        m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+        protocol->setConnection(LOCALHOST, m_simulator->port(), false,
+                                KelvoEnums::ConnectionTypeAction, QString());
+        protocol->open(false, reconnectOnResponseTimeout);
+        return QTest::qWaitFor([&] { return spies.authenticated.count() == 1; });
+    }
+
     std::unique_ptr<GatewaySimulator> m_simulator;
     QList<QPair<Logger::Severity, QString>> m_logLines;
     Logger::LineHandler m_previousHandler;
@@ -496,16 +509,23 @@ void tst_Protocol::handshakeStallIsBounded_data()
     QTest::addColumn<QString>("greeting");
     QTest::addColumn<QStringList>("replies");
     QTest::addColumn<bool>("hmac");
+    QTest::addColumn<int>("replyDelay");
+    QTest::addColumn<int>("responseTimeout");
 
     const QString gatewayRandom
         = QStringLiteral("*#%1##").arg(QStringLiteral("0109").repeated(32));
-    QTest::newRow("no opening acknowledge") << QString() << QStringList() << false;
-    QTest::newRow("no answer to the connection type") << ACK << QStringList() << false;
+    QTest::newRow("no opening acknowledge") << QString() << QStringList() << false << 0 << 200;
+    QTest::newRow("no answer to the connection type")
+        << ACK << QStringList() << false << 0 << 200;
     QTest::newRow("no password confirmation")
-        << ACK << QStringList{QStringLiteral("*#603356072##")} << false;
-    QTest::newRow("no gateway random") << ACK << QStringList{QStringLiteral("*98*2##")} << true;
+        << ACK << QStringList{QStringLiteral("*#603356072##")} << false << 0 << 200;
+    QTest::newRow("no gateway random")
+        << ACK << QStringList{QStringLiteral("*98*2##")} << true << 0 << 200;
     QTest::newRow("no gateway proof")
-        << ACK << QStringList{QStringLiteral("*98*2##"), gatewayRandom} << true;
+        << ACK << QStringList{QStringLiteral("*98*2##"), gatewayRandom} << true << 0 << 200;
+    // Each step is answered well within the response time, the whole takes longer.
+    QTest::newRow("every step just in time")
+        << ACK << QStringList{QStringLiteral("*#603356072##"), ACK} << false << 700 << 1000;
 }
 
 void tst_Protocol::handshakeStallIsBounded()
@@ -513,15 +533,18 @@ void tst_Protocol::handshakeStallIsBounded()
     QFETCH(QString, greeting);
     QFETCH(QStringList, replies);
     QFETCH(bool, hmac);
+    QFETCH(int, replyDelay);
+    QFETCH(int, responseTimeout);
 
     ScriptedGateway gateway;
     gateway.greeting = greeting;
     gateway.replies = replies;
+    gateway.replyDelay = replyDelay;
     QVERIFY(gateway.listen());
 
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     QCOMPARE(protocol.responseTimeout(), 25000);
-    protocol.setResponseTimeout(200);
+    protocol.setResponseTimeout(responseTimeout);
     ProtocolSpies spies(&protocol);
     protocol.setConnection(LOCALHOST, gateway.port(), hmac, KelvoEnums::ConnectionTypeAction,
                            QStringLiteral("12345"));
@@ -531,33 +554,11 @@ void tst_Protocol::handshakeStallIsBounded()
     QCOMPARE(errorAt(spies.communicationError).errorType(), Error::ErrorHandshakeFailed);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QCOMPARE(spies.disconnected.count(), 1);
-    QCOMPARE(spies.authenticated.count(), 0);
     QVERIFY(!protocol.isConnected());
-    QVERIFY(!gateway.received.contains(QStringLiteral("*1*1*21##")));
-}
-
-void tst_Protocol::slowHandshakeIsBoundedAsAWhole()
-{
-    // Each step is answered well within the response time, the whole takes longer.
-    ScriptedGateway gateway;
-    gateway.replies << QStringLiteral("*#603356072##") << ACK;
-    gateway.replyDelay = 700;
-    QVERIFY(gateway.listen());
-
-    Protocol protocol(KelvoEnums::ConnectionTypeAction);
-    protocol.setResponseTimeout(1000);
-    ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, gateway.port(), false, KelvoEnums::ConnectionTypeAction,
-                           QStringLiteral("12345"));
-    protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
-
-    QTRY_COMPARE(spies.communicationError.count(), 1);
-    QCOMPARE(errorAt(spies.communicationError).errorType(), Error::ErrorHandshakeFailed);
-    QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
-    // The gateway's late acknowledge finds the connection closed.
-    QTRY_COMPARE(gateway.received.size(), 2);
-    QTest::qWait(1000);
+    // A late answer of the gateway finds the connection closed.
+    QTest::qWait(replyDelay + 100);
     QCOMPARE(spies.authenticated.count(), 0);
+    QCOMPARE(spies.communicationError.count(), 1);
     QVERIFY(!gateway.received.contains(QStringLiteral("*1*1*21##")));
 }
 
@@ -732,14 +733,9 @@ void tst_Protocol::sourceStaysWhileListenerSends()
 
 void tst_Protocol::responseTimeoutWithoutReconnectSendsNext()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, false);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, false));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
@@ -757,14 +753,9 @@ void tst_Protocol::responseTimeoutWithoutReconnectSendsNext()
 
 void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, true);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, true));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
 
@@ -787,14 +778,9 @@ void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
 
 void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, true);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, true));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
@@ -816,14 +802,9 @@ void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
 
 void tst_Protocol::framesForSilentGatewayStayBounded()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, false);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, false));
 
     // The first frame waits for its acknowledge; a timer keeps sending behind it.
     const int excess = 25;
