@@ -1,5 +1,7 @@
 #include "StringConsts.h"
 
+#include "EnergyDeviceProperties.h"
+
 #include <QObject>
 
 namespace Velmar {
@@ -111,20 +113,12 @@ QString StringConsts::getSystemNameString(BaseDeviceProperties::DeviceGroup grou
 
 QString StringConsts::getEnergyFamilyString(BaseDeviceProperties::DeviceType type)
 {
-    switch (type) {
-    case Type::TypeElectricity:
-        return QObject::tr("Electricity");
-    case Type::TypeWater:
-        return QObject::tr("Water");
-    case Type::TypeGas:
-        return QObject::tr("Gas");
-    case Type::TypeDomesticHotWater:
+    // The families are named like their meter types, but for the shorter hot water.
+    if (type == Type::TypeDomesticHotWater)
         return QObject::tr("DHW");
-    case Type::TypeHeatingCooling:
-        return QObject::tr("Heating/Cooling");
-    default:
-        return QString();
-    }
+    if (EnergyDeviceProperties::isValidDeviceType(type))
+        return getDeviceTypeString(type);
+    return QString();
 }
 
 QString StringConsts::getMeasurementUnitString(DeviceEnums::MeasurementUnit unit)
