@@ -232,7 +232,7 @@ void Protocol::onMessageReceived(const QString& messageText)
             if (m_authMode != 1 && m_authMode != 2) {
                 fail(Error::ErrorHandshakeFailed);
             } else if (!m_hmac) {
-                refuseAndFail(tr("The gateway asked for the HMAC method."));
+                refuseAndFail(Error::tr("The gateway asked for the HMAC method."));
             } else if (sendDirect(Message::MSG_ACK)) {
                 m_status = KelvoEnums::StatusWaitingForHMACHandshake_1;
             }
@@ -298,7 +298,7 @@ void Protocol::answerNonce(const Message& frame)
         return;
     }
     if (m_hmac) {
-        refuseAndFail(tr("The gateway asked for the numeric password method."));
+        refuseAndFail(Error::tr("The gateway asked for the numeric password method."));
         return;
     }
     const QString nonce = frame.text.mid(2, frame.text.size() - 4);

@@ -263,6 +263,20 @@ private slots:
     void readyToCloseWhenConnectionFails();
 
 private:
+    /**
+     * Opens @p protocol, a command connection, on the simulator with the fault that
+     * no command is ever acknowledged; true once it is authenticated.
+     */
+    bool openOnSilentGateway(Protocol* protocol, const ProtocolSpies& spies,
+                             bool reconnectOnResponseTimeout)
+    {
+        m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+        protocol->setConnection(LOCALHOST, m_simulator->port(), false,
+                                KelvoEnums::ConnectionTypeAction, QString());
+        protocol->open(false, reconnectOnResponseTimeout);
+        return QTest::qWaitFor([&] { return spies.authenticated.count() == 1; });
+    }
+
     std::unique_ptr<GatewaySimulator> m_simulator;
     QList<QPair<Logger::Severity, QString>> m_logLines;
     Logger::LineHandler m_previousHandler;
@@ -719,14 +733,9 @@ void tst_Protocol::sourceStaysWhileListenerSends()
 
 void tst_Protocol::responseTimeoutWithoutReconnectSendsNext()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, false);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, false));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
@@ -744,14 +753,9 @@ void tst_Protocol::responseTimeoutWithoutReconnectSendsNext()
 
 void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, true);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, true));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
 
@@ -774,14 +778,9 @@ void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
 
 void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, true);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, true));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
@@ -803,14 +802,9 @@ void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
 
 void tst_Protocol::framesForSilentGatewayStayBounded()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, false);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, false));
 
     // The first frame waits for its acknowledge; a timer keeps sending behind it.
     const int excess = 25;
