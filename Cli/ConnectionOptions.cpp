@@ -22,7 +22,7 @@ ConnectionOptions::ConnectionOptions()
                    QStringLiteral("Authenticate with the HMAC method instead of the numeric one."))
     , m_captureOption(QStringLiteral("capture"),
                       QStringLiteral("Write every frame sent and received, handshake included, to "
-                                     "FILE\n(JSON Lines; the numeric password answer masked)."),
+                                     "FILE (JSON Lines; the numeric password answer masked)."),
                       QStringLiteral("FILE"))
     , m_host(QLatin1String(DEFAULT_HOST))
 {

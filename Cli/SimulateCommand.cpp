@@ -95,12 +95,12 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("N"));
     const QCommandLineOption replayOption(
         QStringLiteral("replay"),
-        QStringLiteral("Answer each command frame as the capture FILE (kelvonet send, monitor or\n"
+        QStringLiteral("Answer each command frame as the capture FILE (kelvonet send, monitor or "
                        "run --capture) shows; a frame it never sent gets *#*0##."),
         QStringLiteral("FILE"));
     const QCommandLineOption replayEventsOption(
         QStringLiteral("replay-events"),
-        QStringLiteral("With --replay, send each event session the recorded events with their\n"
+        QStringLiteral("With --replay, send each event session the recorded events with their "
                        "recorded spacing."));
     parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
                        ackDelayOption, closeAfterOption, replayOption, replayEventsOption});
