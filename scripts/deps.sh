@@ -7,6 +7,9 @@ KELVO_BUILD_PACKAGES=(
     zlib1g-dev libminizip-dev libbenchmark-dev
 )
 KELVO_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# scripts/package: CPack's DEB generator needs dpkg-shlibdeps and file; the rest check the
+# package as a Debian user would meet it (lintian, the desktop entry, man, completion).
+KELVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils man-db bash-completion)
 
 ensure_packages() {
     local missing=()
