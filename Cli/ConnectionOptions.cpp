@@ -34,7 +34,26 @@ bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMes
         return false;
     m_password = parser.value(m_passwordOption);
     m_hmac = parser.isSet(m_hmacOption);
+    // Anything else would be answered with a number the gateway can only refuse.
+    if (!m_hmac && !isNumericPassword(m_password)) {
+        *errorMessage = QStringLiteral("the numeric password method takes digits only "
+                                       "(use --hmac for a text password)");
+        return false;
+    }
     return true;
+}
+
+bool ConnectionOptions::isNumericPassword(const QString& password)
+{
+    if (password.isEmpty())
+        return true;
+    for (const QChar c : password) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    password.toLongLong(&ok, 10);
+    return ok;
 }
 
 bool ConnectionOptions::parseHost(const QString& text, QString* host, quint16* port,

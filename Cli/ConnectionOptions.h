@@ -25,7 +25,10 @@ public:
 
     /** Adds the three options to @p parser. */
     void addTo(QCommandLineParser& parser) const;
-    /** Reads the options after a successful parse; false with a one-line message on a bad value. */
+    /**
+     * Reads the options after a successful parse; false with a one-line message on a
+     * bad value, such as a password that is not a number without --hmac.
+     */
     bool read(const QCommandLineParser& parser, QString* errorMessage);
 
     QString host() const { return m_host; }
@@ -39,6 +42,11 @@ public:
      */
     static bool parseHost(const QString& text, QString* host, quint16* port,
                           QString* errorMessage);
+    /**
+     * Whether @p password suits the numeric method: empty, or decimal digits that
+     * fit a signed 64-bit number.
+     */
+    static bool isNumericPassword(const QString& password);
     /** Reads a positive decimal integer option value; false with a message otherwise. */
     static bool parsePositive(const QString& name, const QString& text, int* value,
                               QString* errorMessage);

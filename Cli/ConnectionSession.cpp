@@ -2,6 +2,7 @@
 
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/Message.h>
+#include <Log/Logger.h>
 
 #include <QEventLoop>
 #include <QTimer>
@@ -54,7 +55,8 @@ void ConnectionSession::finish(int code)
 
 void ConnectionSession::printFrame(const Message& message)
 {
-    const QByteArray line = message.text.toUtf8() + '\n';
+    // The gateway's text must not drive the terminal: one frame, one printable line.
+    const QByteArray line = Log::Logger::printable(message.text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
 }

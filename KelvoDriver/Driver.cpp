@@ -6,21 +6,26 @@
 namespace Velmar {
 namespace KelvoDriver {
 
-// Listeners may register or unregister listeners from their callbacks: the list
-// is walked by index, and entries removed meanwhile are only blanked until the
-// outermost walk ends.
+// Listeners may register or unregister listeners from their callbacks, and may
+// delete the driver: the list is walked by index, entries removed meanwhile are
+// only blanked until the outermost walk ends, and the walk stops when the driver
+// is gone. Returns false then: the caller must not touch the driver either.
 template<typename Call>
-void Driver::forEachListener(Call call)
+bool Driver::forEachListener(Call call)
 {
-    ++m_dispatchDepth;
+    const ReentryGuard::Scope scope(m_guard);
     for (int i = 0; i < m_listeners.size(); ++i) {
-        if (Listener* listener = m_listeners.at(i))
+        if (Listener* listener = m_listeners.at(i)) {
             call(listener);
+            if (!scope.alive())
+                return false;
+        }
     }
-    if (--m_dispatchDepth == 0 && m_listenersRemoved) {
+    if (m_listenersRemoved && scope.isOutermost()) {
         m_listeners.removeAll(nullptr);
         m_listenersRemoved = false;
     }
+    return true;
 }
 
 Driver::Driver(QObject* parent)
@@ -73,7 +78,7 @@ void Driver::unregisterListener(Listener* listener)
 {
     if (!listener)
         return;
-    if (m_dispatchDepth == 0) {
+    if (!m_guard.isCallingOut()) {
         m_listeners.removeAll(listener);
         return;
     }
@@ -137,12 +142,12 @@ void Driver::openMonitorConnection(bool reconnectAutomatically, bool reconnectOn
 
 void Driver::closeActionConnection()
 {
-    m_action->reset();
+    m_action->close();
 }
 
 void Driver::closeMonitorConnection()
 {
-    m_monitor->reset();
+    m_monitor->close();
 }
 
 KelvoEnums::ConnectionStatus Driver::actionConnectionStatus() const
@@ -219,9 +224,10 @@ void Driver::onActionMessageReceived(const Message& message, const Message& sour
 
 void Driver::onMonitorMessageReceived(const Message& message, const Message& source)
 {
-    sendMessageToListeners(message, source, true);
     // The event fell between two ticks: the next one does not yet count as silent.
+    // Set first: a listener may delete the driver.
     m_silentTicks = -1;
+    sendMessageToListeners(message, source, true);
 }
 
 void Driver::onActionCommunicationError(const Error& error)
@@ -231,9 +237,8 @@ void Driver::onActionCommunicationError(const Error& error)
 
 void Driver::onMonitorCommunicationError(const Error& error)
 {
-    forEachListener([&](Listener* l) { l->communicationError(this, true, error); });
-    m_monitor->reset();
-    m_inactivityTimer.stop();
+    if (forEachListener([&](Listener* l) { l->communicationError(this, true, error); }))
+        closeMonitorAfterError();
 }
 
 void Driver::onActionConnected()
@@ -243,8 +248,8 @@ void Driver::onActionConnected()
 
 void Driver::onMonitorConnected()
 {
-    forEachListener([&](Listener* l) { l->connected(this, true); });
-    startKeepAlive();
+    if (forEachListener([&](Listener* l) { l->connected(this, true); }))
+        startKeepAlive();
 }
 
 void Driver::onActionAuthenticated()
@@ -264,15 +269,23 @@ void Driver::onActionDisconnected()
 
 void Driver::onMonitorDisconnected()
 {
-    forEachListener([&](Listener* l) { l->disconnected(this, true); });
-    m_inactivityTimer.stop();
+    if (forEachListener([&](Listener* l) { l->disconnected(this, true); }))
+        m_inactivityTimer.stop();
 }
 
 void Driver::onMonitorConnectionError(const Error& error)
 {
-    forEachListener([&](Listener* l) { l->connectionError(this, true, error); });
+    if (forEachListener([&](Listener* l) { l->connectionError(this, true, error); }))
+        closeMonitorAfterError();
+}
+
+void Driver::closeMonitorAfterError()
+{
+    // Not close(): the one immediate reconnect of a lost connection stays scheduled.
+    const ReentryGuard::Scope scope(m_guard);
     m_monitor->reset();
-    m_inactivityTimer.stop();
+    if (scope.alive())
+        m_inactivityTimer.stop();
 }
 
 void Driver::onActionConnectionError(const Error& error)

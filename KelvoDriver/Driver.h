@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "KelvoEnums.h"
 #include "Message.h"
+#include "ReentryGuard.h"
 
 #include <QList>
 #include <QObject>
@@ -19,6 +20,9 @@ class Protocol;
 
 /**
  * The public entry point of the protocol library: one driver per gateway.
+ *
+ * A listener may do anything from its callbacks, deleting the driver included:
+ * the driver then stops calling listeners and touches nothing of itself.
  *
  * It owns a command connection, on which frames are sent and answered, and an
  * event connection, on which the gateway reports what happens on the bus. Every
@@ -65,6 +69,11 @@ public:
                               const QString& password);
     void openActionConnection(bool reconnectAutomatically, bool reconnectOnResponseTimeout);
     void openMonitorConnection(bool reconnectAutomatically, bool reconnectOnResponseTimeout);
+    /**
+     * Closes that connection and drops its queued frames; an automatic reconnect
+     * already scheduled (by a lost connection) is cancelled, so the close sticks
+     * even when asked for from a disconnected() callback.
+     */
     void closeActionConnection();
     void closeMonitorConnection();
     KelvoEnums::ConnectionStatus actionConnectionStatus() const;
@@ -115,8 +124,9 @@ private slots:
 
 private:
     template<typename Call>
-    void forEachListener(Call call);
+    bool forEachListener(Call call);
     void startKeepAlive();
+    void closeMonitorAfterError();
 
     Protocol* m_action;
     Protocol* m_monitor;
@@ -132,8 +142,8 @@ private:
     // only clears the count of silent ticks.
     int m_silentTicks = 0;
     int m_ticksPerInterval = 1;
-    int m_dispatchDepth = 0;
     bool m_listenersRemoved = false;
+    ReentryGuard m_guard;
 };
 
 } // namespace KelvoDriver

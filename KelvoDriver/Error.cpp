@@ -26,12 +26,30 @@ Error::Error(ErrorType errorType)
 {
 }
 
+Error::Error(ErrorType errorType, const QString& detail)
+    : m_errorType(errorType)
+    , m_detail(detail)
+{
+}
+
 Error::ErrorType Error::errorType() const
 {
     return m_errorType;
 }
 
+QString Error::detail() const
+{
+    return m_detail;
+}
+
 QString Error::errorMessage() const
+{
+    if (m_detail.isEmpty())
+        return codeMessage();
+    return codeMessage() + QLatin1Char('\n') + m_detail;
+}
+
+QString Error::codeMessage() const
 {
     switch (m_errorType) {
     case ErrorConnectionRefused:

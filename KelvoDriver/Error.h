@@ -49,10 +49,20 @@ public:
     /** An error with code ErrorNone. */
     Error();
     Error(ErrorType errorType);
+    /**
+     * An error that says more than its code, e.g. which authentication method the
+     * gateway asked for when the handshake failed. @p detail is one line of user text.
+     */
+    Error(ErrorType errorType, const QString& detail);
 
     ErrorType errorType() const;
+    /** The extra line given at construction, or an empty string. */
+    QString detail() const;
 
-    /** The short message, e.g. "Connection was refused!"; "Unknown error!" for codes without one. */
+    /**
+     * The short message, e.g. "Connection was refused!"; "Unknown error!" for codes
+     * without one. An error with a detail adds it as a second line.
+     */
     QString errorMessage() const;
     /** The long description of the error. */
     QString errorDescription() const;
@@ -60,11 +70,17 @@ public:
     /** Maps a socket error to its code; values this version does not know give ErrorUnknown. */
     static Error fromSocketError(QAbstractSocket::SocketError socketError);
 
-    bool operator==(const Error& other) const { return m_errorType == other.m_errorType; }
-    bool operator!=(const Error& other) const { return m_errorType != other.m_errorType; }
+    bool operator==(const Error& other) const
+    {
+        return m_errorType == other.m_errorType && m_detail == other.m_detail;
+    }
+    bool operator!=(const Error& other) const { return !(*this == other); }
 
 private:
+    QString codeMessage() const;
+
     ErrorType m_errorType;
+    QString m_detail;
 };
 
 } // namespace KelvoDriver

@@ -28,6 +28,11 @@ public:
      */
     virtual void messageReceived(const Driver* driver, const Message& message,
                                  const Message& source, bool monitor);
+    /**
+     * A failure of an established connection, a failed handshake (its error may name
+     * the method the gateway asked for), or a command connection closed after
+     * disconnected() because an acknowledge never came (Error::ErrorTimeout).
+     */
     virtual void communicationError(const Driver* driver, bool monitor, const Error& error);
     virtual void connectionError(const Driver* driver, bool monitor, const Error& error);
 

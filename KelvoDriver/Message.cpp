@@ -1,5 +1,7 @@
 #include "Message.h"
 
+#include "IntegerReader.h"
+
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -44,60 +46,17 @@ bool startsWithHash(const QStringRef& text)
     return !text.isEmpty() && text.at(0) == HASH;
 }
 
-/*
- * Reads @p text the way QString::toInt or toLongLong reads it in base 10 (white
- * space around and a sign allowed). Plain digit runs, by far the most common
- * case, are read here; so are texts that plainly are no number. Anything else
- * (white space, signs, other scripts) is left to Qt.
- */
-template <typename Integer> bool readInteger(const QStringRef& text, Integer* value)
-{
-    constexpr qint64 limit = std::numeric_limits<Integer>::max() / 10;
-    constexpr int lastDigit = std::numeric_limits<Integer>::max() % 10;
-    const QChar* chars = text.unicode();
-    const int size = text.size();
-    if (size == 0)
-        return false;
-    qint64 result = 0;
-    int i = 0;
-    for (; i < size; ++i) {
-        const ushort c = chars[i].unicode();
-        if (c < '0' || c > '9')
-            break;
-        const int digit = c - '0';
-        if (result > limit || (result == limit && digit > lastDigit))
-            return false;
-        result = result * 10 + digit;
-    }
-    if (i == size) {
-        *value = Integer(result);
-        return true;
-    }
-    const QChar stop = chars[i];
-    const bool sign = i == 0 && (stop == QLatin1Char('+') || stop == QLatin1Char('-'));
-    if (stop.unicode() < 0x80 && !stop.isSpace() && !sign)
-        return false;
-
-    bool ok = false;
-    const qint64 parsed = text.toLongLong(&ok, 10);
-    if (!ok || parsed > std::numeric_limits<Integer>::max()
-        || parsed < std::numeric_limits<Integer>::min())
-        return false;
-    *value = Integer(parsed);
-    return true;
-}
-
 // A text that is not a decimal int reads as 0.
 int toInt(const QStringRef& text)
 {
     int value = 0;
-    return readInteger(text, &value) ? value : 0;
+    return IntegerReader::read(text, &value) ? value : 0;
 }
 
 bool isInt64(const QStringRef& text)
 {
     qint64 value = 0;
-    return readInteger(text, &value);
+    return IntegerReader::read(text, &value);
 }
 
 // Texts of one or two digits are the most common values and WHEREs in frames;

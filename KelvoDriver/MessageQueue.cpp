@@ -1,5 +1,7 @@
 #include "MessageQueue.h"
 
+#include <Log/Logger.h>
+
 #include <QMutexLocker>
 
 #include <limits>
@@ -8,6 +10,7 @@ namespace Velmar {
 namespace KelvoDriver {
 
 const int MessageQueue::FACTOR;
+const int MessageQueue::CAPACITY;
 std::atomic<quint64> MessageQueue::s_nextStamp{0};
 
 MessageQueue::MessageQueue() = default;
@@ -21,8 +24,25 @@ void MessageQueue::push(const Message& message)
     const int list = message.priority;
     if (list < Message::PriorityHigh || list > Message::PriorityLow)
         return;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_size < CAPACITY) {
+            m_lists[list].append(
+                Entry{message, s_nextStamp.fetch_add(1, std::memory_order_relaxed)});
+            ++m_size;
+            return;
+        }
+    }
+    // Logged outside the lock: the log calls out.
+    Log::Logger(Log::Logger::Warning)
+        << QStringLiteral("Outgoing queue full (%1 frames waiting): dropped").arg(CAPACITY)
+        << message.text;
+}
+
+int MessageQueue::size() const
+{
     QMutexLocker locker(&m_mutex);
-    m_lists[list].append(Entry{message, s_nextStamp.fetch_add(1, std::memory_order_relaxed)});
+    return m_size;
 }
 
 Message MessageQueue::pop()
@@ -77,6 +97,7 @@ void MessageQueue::clear()
     QMutexLocker locker(&m_mutex);
     for (QList<Entry>& list : m_lists)
         list.clear();
+    m_size = 0;
 }
 
 int MessageQueue::highestOrderQueueLocked() const
@@ -93,6 +114,7 @@ int MessageQueue::highestOrderQueueLocked() const
 
 Message MessageQueue::takeFront(int list)
 {
+    --m_size;
     return m_lists[list].takeFirst().message;
 }
 

@@ -35,7 +35,10 @@ public:
     virtual bool isConnected() const = 0;
     /** Starts connecting; the outcome arrives as connected() or connectionError(). */
     virtual void open() = 0;
-    /** Writes one frame; returns false when the link refuses it, true once it is handed over. */
+    /**
+     * Writes one frame; returns true once it is handed over, false when the link
+     * refuses it or the write failed at once (the error is reported before this returns).
+     */
     virtual bool send(const Message& message) = 0;
     /** Closes and aborts the stream. */
     virtual void close() = 0;

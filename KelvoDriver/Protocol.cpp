@@ -30,6 +30,20 @@ QByteArray systemRandomBytes(int size)
     return bytes;
 }
 
+// The gateway's challenge of the numeric method: "*#", decimal digits, "##".
+bool isNonceFrame(const QString& text)
+{
+    const int size = text.size();
+    if (size < 5 || !text.startsWith(QLatin1String("*#")) || !text.endsWith(QLatin1String("##")))
+        return false;
+    for (int i = 2; i < size - 2; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Protocol::Protocol(KelvoEnums::ConnectionType type)
@@ -60,18 +74,26 @@ void Protocol::setConnection(const QString& host, quint16 port, bool hmac,
     m_password = password;
     m_hmac = hmac;
     m_type = type;
-    if (m_link) {
-        m_link->disconnect(this);
-        m_link->close();
-        delete m_link;
-        m_link = nullptr;
+    m_guard.interrupt();
+    PhysicalLayer* const old = m_link;
+    // A connection that is up or on its way up ends here like any other: its end is
+    // reported below, once the new link is in place for whatever the owner does next.
+    const bool ended = old && (old->isConnected() || m_status != KelvoEnums::StatusClosed);
+    if (old) {
+        old->disconnect(this);
+        old->close();
+        delete old;
     }
+    // The old link's end is no step on the way to opening it again.
+    m_disconnectIsOurOwn = false;
     m_link = Socket::create(host, port, type);
     connect(m_link, SIGNAL(messageReceived(QString)), this, SLOT(onMessageReceived(QString)));
     connect(m_link, SIGNAL(communicationError(Error)), this, SLOT(onCommunicationError(Error)));
     connect(m_link, SIGNAL(connectionError(Error)), this, SLOT(onConnectionError(Error)));
     connect(m_link, SIGNAL(disconnected()), this, SLOT(onDisconnected()));
     connect(m_link, SIGNAL(connected()), this, SLOT(onConnected()));
+    if (ended)
+        onDisconnected();
 }
 
 void Protocol::open(bool reconnectAutomatically, bool reconnectOnTimeout)
@@ -87,17 +109,30 @@ void Protocol::open(bool reconnectAutomatically, bool reconnectOnTimeout)
 
 void Protocol::reset()
 {
+    m_guard.interrupt();
     m_responseTimer.stop();
     m_status = KelvoEnums::StatusClosed;
     m_reconnectOptionsSet = false;
     m_reconnectInterval = -1;
     m_reconnectOnResponseTimeout = false;
     m_queue->clear();
-    if (m_link)
+    if (m_link) {
+        const ReentryGuard::Scope scope(m_guard);
         m_link->close();
+        if (!scope.alive())
+            return;
+    }
     // Nothing is left to wait for: an owner that is shutting down must not wait forever.
     if (m_isClosing)
         emit readyToClose();
+}
+
+void Protocol::close()
+{
+    // Asked for by the application: a reconnect already scheduled by a lost
+    // connection must not undo it.
+    m_reconnectTimer.stop();
+    reset();
 }
 
 void Protocol::sendMessage(const Message& message)
@@ -164,6 +199,8 @@ void Protocol::onMessageReceived(const QString& messageText)
     const Message frame(messageText);
     const KelvoEnums::MessageType kind = frame.messageType;
 
+    // Every frame this connection sends itself may fail at once and close it: each
+    // step goes on only while the connection is still the one that sent.
     switch (m_status) {
     case KelvoEnums::StatusClosed:
     case KelvoEnums::StatusTimeoutAfterError:
@@ -179,7 +216,6 @@ void Protocol::onMessageReceived(const QString& messageText)
             return;
         }
         m_status = KelvoEnums::StatusWaitingForAuthorization;
-        m_responseTimer.start();
         sendDirect(connectionTypeFrame(m_type));
         return;
 
@@ -195,31 +231,14 @@ void Protocol::onMessageReceived(const QString& messageText)
             m_authMode = frame.authMode;
             if (m_authMode != 1 && m_authMode != 2) {
                 fail(Error::ErrorHandshakeFailed);
-            } else if (m_hmac) {
-                sendDirect(Message::MSG_ACK);
+            } else if (!m_hmac) {
+                refuseAndFail(tr("The gateway asked for the HMAC method."));
+            } else if (sendDirect(Message::MSG_ACK)) {
                 m_status = KelvoEnums::StatusWaitingForHMACHandshake_1;
-                m_responseTimer.start();
-            } else {
-                sendDirect(Message::MSG_NACK);
-                fail(Error::ErrorHandshakeFailed);
             }
-            return;
-        case KelvoEnums::MessagePassword:
-            if (m_hmac) {
-                sendDirect(Message::MSG_NACK);
-                fail(Error::ErrorHandshakeFailed);
-                return;
-            }
-            m_status = KelvoEnums::StatusWaitingForConfirmAuthorization;
-            m_responseTimer.start();
-            sendDirect(Message::createPasswordMessage(Encrypter::Encrypt(frame.where, m_password)));
             return;
         default:
-            // Only a numeric nonce may be answered with the password: anything else
-            // would make the client send its password for a frame that is no challenge.
-            if (m_hmac)
-                sendDirect(Message::MSG_NACK);
-            fail(Error::ErrorHandshakeFailed);
+            answerNonce(frame);
             return;
         }
 
@@ -234,12 +253,9 @@ void Protocol::onMessageReceived(const QString& messageText)
 
     case KelvoEnums::StatusWaitingForHMACHandshake_1:
         if (kind != KelvoEnums::MessageHMACHandshake) {
-            sendDirect(Message::MSG_NACK);
-            fail(Error::ErrorHandshakeFailed);
+            refuseAndFail();
             return;
         }
-        m_status = KelvoEnums::StatusWaitingForHMACHandshake_2;
-        m_responseTimer.start();
         hmacClientStep(frame);
         return;
 
@@ -249,34 +265,57 @@ void Protocol::onMessageReceived(const QString& messageText)
             return;
         }
         if (kind == KelvoEnums::MessageHMACHandshake && hmacGatewayProofMatches(frame)) {
-            sendDirect(Message::MSG_ACK);
-            setAuthenticated(true);
+            if (sendDirect(Message::MSG_ACK))
+                setAuthenticated(true);
             return;
         }
-        sendDirect(Message::MSG_NACK);
-        fail(Error::ErrorHandshakeFailed);
+        refuseAndFail();
         return;
 
     case KelvoEnums::StatusWaitingForServerAck:
-        reportMessage(frame);
-        if (kind != KelvoEnums::MessageAck && kind != KelvoEnums::MessageNack)
+        if (!reportMessage(frame))
             return;
-        // A listener may have closed or reconfigured the connection meanwhile.
-        if (m_status != KelvoEnums::StatusWaitingForServerAck)
+        if (kind != KelvoEnums::MessageAck && kind != KelvoEnums::MessageNack)
             return;
         m_responseTimer.stop();
         m_status = KelvoEnums::StatusIdle;
-        executeNextMessage();
-        if (m_isClosing && noUrgentMessageWaiting())
+        if (executeNextMessage() && m_isClosing && noUrgentMessageWaiting())
             emit readyToClose();
         return;
     }
 }
 
+void Protocol::answerNonce(const Message& frame)
+{
+    // Only a numeric challenge is answered with the password, and never with an
+    // answer that is the password itself (a nonce of zeros): a fake gateway would
+    // harvest it.
+    if (!isNonceFrame(frame.text)) {
+        if (m_hmac)
+            refuseAndFail();
+        else
+            fail(Error::ErrorHandshakeFailed);
+        return;
+    }
+    if (m_hmac) {
+        refuseAndFail(tr("The gateway asked for the numeric password method."));
+        return;
+    }
+    const QString nonce = frame.text.mid(2, frame.text.size() - 4);
+    const QString answer = Encrypter::Encrypt(nonce, m_password);
+    if (answer == Encrypter::Encrypt(QString(), m_password)) {
+        fail(Error::ErrorHandshakeFailed);
+        return;
+    }
+    m_status = KelvoEnums::StatusWaitingForConfirmAuthorization;
+    sendDirect(Message::createPasswordMessage(answer));
+}
+
 void Protocol::onConnected()
 {
-    // The handshake starts with the gateway's acknowledge; a gateway that never
-    // sends it (or stalls later) is given up after the response time.
+    // The handshake starts with the gateway's acknowledge. The whole of it, from
+    // here to authenticated, gets one response time: a gateway that answers every
+    // step just in time must not hold the connection for a multiple of it.
     if (isHandshakeStatus())
         m_responseTimer.start();
     emit connected();
@@ -285,11 +324,12 @@ void Protocol::onConnected()
 void Protocol::onDisconnected()
 {
     m_responseTimer.stop();
-    if (m_reopening) {
-        // Our own close on the way to opening again: the state and the queue stay.
+    if (m_disconnectIsOurOwn) {
+        // We closed the link on the way to opening it again: the state and the queue stay.
         emit disconnected();
         return;
     }
+    m_guard.interrupt();
     if (KelvoEnums::authenticatedStatus(m_status)) {
         m_status = KelvoEnums::StatusClosed;
         if (m_reconnectInterval > 0) {
@@ -305,18 +345,23 @@ void Protocol::onDisconnected()
 
 void Protocol::onCommunicationError(const Error& error)
 {
+    const ReentryGuard::Scope scope(m_guard);
     handleError();
-    emit communicationError(error);
+    if (scope.alive())
+        emit communicationError(error);
 }
 
 void Protocol::onConnectionError(const Error& error)
 {
+    const ReentryGuard::Scope scope(m_guard);
     handleError();
-    emit connectionError(error);
+    if (scope.alive())
+        emit connectionError(error);
 }
 
 void Protocol::handleError()
 {
+    m_guard.interrupt();
     m_responseTimer.stop();
     if (!KelvoEnums::authenticatedStatus(m_status)) {
         reset();
@@ -352,17 +397,21 @@ void Protocol::onWaitForResponseTick()
     if (m_status != KelvoEnums::StatusWaitingForServerAck)
         return;
 
+    const ReentryGuard::Scope scope(m_guard);
     if (!m_reconnectOnResponseTimeout) {
         m_status = KelvoEnums::StatusIdle;
         executeNextMessage();
     } else if (m_queue->isEmpty(Message::PriorityLow)) {
+        // Closing because the gateway went silent is no routine close: the owner hears why.
         reset();
+        if (scope.alive())
+            emit communicationError(Error(Error::ErrorTimeout));
         return;
     } else if (m_link) {
         reopenLink();
     }
     // The frame that timed out no longer holds up an orderly shutdown.
-    if (m_isClosing && m_status != KelvoEnums::StatusWaitingForServerAck
+    if (scope.alive() && m_isClosing && m_status != KelvoEnums::StatusWaitingForServerAck
         && noUrgentMessageWaiting())
         emit readyToClose();
 }
@@ -384,18 +433,28 @@ void Protocol::connectLink()
         applyDefaultReconnectOptions();
     else if (m_reconnectInterval > 0 && m_reconnectInterval != m_reconnectBaseInterval)
         m_reconnectInterval = m_reconnectBaseInterval;
-    m_reopening = true;
-    m_link->open();
-    m_reopening = false;
+    openLink();
 }
 
 void Protocol::reopenLink()
 {
     m_status = KelvoEnums::StatusWaitingForOpen;
-    m_reopening = true;
+    openLink();
+}
+
+void Protocol::openLink()
+{
+    m_guard.interrupt();
+    const ReentryGuard::Scope scope(m_guard);
+    // A connection that is still up is dropped first; the disconnect it reports is ours.
+    m_disconnectIsOurOwn = true;
     m_link->close();
-    m_link->open();
-    m_reopening = false;
+    if (!scope.alive())
+        return;
+    m_disconnectIsOurOwn = false;
+    // A receiver of that disconnect may have closed or reconfigured the connection.
+    if (!scope.interrupted())
+        m_link->open();
 }
 
 void Protocol::applyDefaultReconnectOptions()
@@ -406,56 +465,68 @@ void Protocol::applyDefaultReconnectOptions()
     m_reconnectOptionsSet = true;
 }
 
-void Protocol::executeNextMessage()
+bool Protocol::executeNextMessage()
 {
     if (!m_link || m_status != KelvoEnums::StatusIdle)
-        return;
+        return true;
     if (m_queue->isEmpty(Message::PriorityLow))
-        return;
+        return true;
     if (m_link->isBusy())
-        return;
-    std::unique_ptr<Message> next(new Message(m_queue->pop()));
-    if (m_reportDepth > 0)
-        m_retiredMessages.push_back(std::move(m_currentMessage));
-    m_currentMessage = std::move(next);
+        return true;
+    // Receivers up the stack may still hold the frame being replaced as their source.
+    m_guard.keepWhileCallingOut(std::move(m_currentMessage));
+    m_currentMessage.reset(new Message(m_queue->pop()));
     if (m_type != KelvoEnums::ConnectionTypeMonitor) {
         m_status = KelvoEnums::StatusWaitingForServerAck;
         m_responseTimer.start();
     }
+    const ReentryGuard::Scope scope(m_guard);
     m_link->send(*m_currentMessage);
+    return !scope.interrupted();
 }
 
-void Protocol::reportMessage(const Message& frame)
+bool Protocol::reportMessage(const Message& frame)
 {
-    ++m_reportDepth;
+    const ReentryGuard::Scope scope(m_guard);
     emit messageReceived(frame, *m_currentMessage);
-    if (--m_reportDepth == 0 && !m_retiredMessages.empty())
-        m_retiredMessages.clear();
+    return !scope.interrupted();
 }
 
-void Protocol::sendDirect(const QString& frame)
+bool Protocol::sendDirect(const QString& frame)
 {
-    if (m_link)
-        m_link->send(Message(frame));
+    if (!m_link)
+        return false;
+    const ReentryGuard::Scope scope(m_guard);
+    m_link->send(Message(frame));
+    return !scope.interrupted();
 }
 
 void Protocol::setAuthenticated(bool executeForEveryType)
 {
     m_responseTimer.stop();
-    const KelvoEnums::ConnectionStatus before = m_status;
-    emit authenticated();
-    // A listener may have closed the connection from its callback.
-    if (m_status != before)
-        return;
+    {
+        const ReentryGuard::Scope scope(m_guard);
+        emit authenticated();
+        if (scope.interrupted())
+            return;
+    }
     m_status = KelvoEnums::StatusIdle;
     if (executeForEveryType || m_type != KelvoEnums::ConnectionTypeMonitor)
         executeNextMessage();
 }
 
-void Protocol::fail(Error::ErrorType code)
+void Protocol::fail(Error::ErrorType code, const QString& detail)
 {
+    const ReentryGuard::Scope scope(m_guard);
     reset();
-    emit communicationError(Error(code));
+    if (scope.alive())
+        emit communicationError(Error(code, detail));
+}
+
+void Protocol::refuseAndFail(const QString& detail)
+{
+    if (sendDirect(Message::MSG_NACK))
+        fail(Error::ErrorHandshakeFailed, detail);
 }
 
 void Protocol::scheduleReconnect(int milliseconds)
@@ -465,8 +536,14 @@ void Protocol::scheduleReconnect(int milliseconds)
 
 void Protocol::hmacClientStep(const Message& frame)
 {
-    HandshakeHash hash(m_authMode != 1);
+    // A random that is not digit pairs of the right length would make the proof
+    // cover nothing the gateway chose: refuse it at once.
     m_gatewayRandom = HexStringConverter::IntStringToHex(frame.where);
+    if (m_gatewayRandom.isEmpty()) {
+        refuseAndFail();
+        return;
+    }
+    HandshakeHash hash(m_authMode != 1);
     m_clientRandom = HexStringConverter::HexToHexString(systemRandomBytes(hash.randomSize()));
     hash.setKey(m_password);
     hash.addData(m_gatewayRandom);
@@ -474,6 +551,7 @@ void Protocol::hmacClientStep(const Message& frame)
     hash.addData(HMAC_CLIENT_CONSTANT_A);
     hash.addData(HMAC_CLIENT_CONSTANT_B);
     const QByteArray proof = hash.result();
+    m_status = KelvoEnums::StatusWaitingForHMACHandshake_2;
     sendDirect(Message::createHMACClientMessage(HexStringConverter::HexToIntString(m_clientRandom),
                                                 HexStringConverter::HexToIntString(proof)));
 }

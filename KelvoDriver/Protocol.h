@@ -4,13 +4,13 @@
 #include "Error.h"
 #include "KelvoEnums.h"
 #include "Message.h"
+#include "ReentryGuard.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
-#include <vector>
 
 namespace Velmar {
 namespace KelvoDriver {
@@ -32,7 +32,7 @@ class KELVODRIVER_EXPORT Protocol : public QObject
     Q_OBJECT
 
 public:
-    /** Time to wait for an acknowledge, and for each step of the handshake. */
+    /** Time to wait for an acknowledge, and for the whole handshake. */
     static constexpr int RESPONSE_TIMEOUT = 25000;
     /** First delay of the automatic reconnect; it doubles on every attempt. */
     static constexpr int RECONNECT_INTERVAL = 1000;
@@ -46,7 +46,9 @@ public:
 
     /**
      * Stores the credentials and replaces the link with a new one to host:port.
-     * The status and the queued frames are kept.
+     * A connection that was up or being opened ends as if the gateway had closed
+     * it (disconnected(), and the reconnect rules, now towards the new link);
+     * otherwise the status and the queued frames are kept.
      */
     void setConnection(const QString& host, quint16 port, bool hmac,
                        KelvoEnums::ConnectionType type, const QString& password);
@@ -54,6 +56,8 @@ public:
     void open(bool reconnectAutomatically, bool reconnectOnTimeout);
     /** Closes the connection, drops the queued frames and clears the reconnect options. */
     void reset();
+    /** The application's close: reset(), and an automatic reconnect already scheduled is cancelled. */
+    void close();
     /** Queues the frame and sends it as soon as the connection is ready (opening it if needed). */
     void sendMessage(const Message& message);
     /** While closing, nothing new is queued; readyToClose() tells when no urgent frame waits. */
@@ -101,11 +105,17 @@ private slots:
 private:
     void connectLink();
     void reopenLink();
-    void executeNextMessage();
-    void sendDirect(const QString& frame);
-    void reportMessage(const Message& frame);
+    void openLink();
+    // These return false when the connection they acted on is gone meanwhile (a send
+    // that failed at once, a receiver that closed or deleted it): the caller stops.
+    bool executeNextMessage();
+    bool sendDirect(const QString& frame);
+    bool reportMessage(const Message& frame);
+    void answerNonce(const Message& frame);
     void setAuthenticated(bool executeForEveryType);
-    void fail(Error::ErrorType code);
+    void fail(Error::ErrorType code, const QString& detail = QString());
+    /** Sends the not-acknowledge, then fails with ErrorHandshakeFailed. */
+    void refuseAndFail(const QString& detail = QString());
     void scheduleReconnect(int milliseconds);
     void hmacClientStep(const Message& frame);
     bool hmacGatewayProofMatches(const Message& frame) const;
@@ -124,11 +134,8 @@ private:
     QTimer m_reconnectTimer;
     QString m_password;
     // On the heap so that a frame being reported as a source stays intact while a
-    // listener's reaction already sends the next one: a frame replaced during a
-    // report is retired, and dropped once the outermost report is over.
+    // listener's reaction already sends the next one (see ReentryGuard).
     std::unique_ptr<Message> m_currentMessage;
-    std::vector<std::unique_ptr<Message>> m_retiredMessages;
-    int m_reportDepth = 0;
     bool m_isClosing = false;
     bool m_hmac = false;
     QString m_gatewayRandom;
@@ -137,7 +144,10 @@ private:
 
     int m_reconnectBaseInterval = RECONNECT_INTERVAL;
     int m_retryInterval = RETRY_INTERVAL;
-    bool m_reopening = false;
+    // Set while we close the link ourselves to open it again: the disconnect that
+    // arrives meanwhile keeps the state and the queue.
+    bool m_disconnectIsOurOwn = false;
+    ReentryGuard m_guard;
 };
 
 } // namespace KelvoDriver

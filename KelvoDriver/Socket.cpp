@@ -4,7 +4,6 @@
 
 #include <Log/Logger.h>
 
-#include <QPointer>
 #include <QTcpSocket>
 
 using Velmar::Log::Logger;
@@ -53,32 +52,6 @@ const QString& receivedTag()
     return tag;
 }
 
-// Marks a socket signal being handled. Receivers of the link's signals may delete
-// the link; the scope then knows it and leaves the counter alone.
-class SignalScope
-{
-public:
-    SignalScope(QObject* link, int* depth)
-        : m_link(link)
-        , m_depth(depth)
-    {
-        ++*m_depth;
-    }
-    ~SignalScope()
-    {
-        if (m_link)
-            --*m_depth;
-    }
-    SignalScope(const SignalScope&) = delete;
-    SignalScope& operator=(const SignalScope&) = delete;
-
-    bool linkAlive() const { return !m_link.isNull(); }
-
-private:
-    QPointer<QObject> m_link;
-    int* m_depth;
-};
-
 } // namespace
 
 Socket::Socket(const QString& host, quint16 port, KelvoEnums::ConnectionType type,
@@ -99,8 +72,8 @@ Socket::~Socket()
 {
     // The owner is deleting us: it wants no disconnected() from a half-destroyed link.
     m_socket->disconnect(this);
-    if (m_socketSignalDepth > 0) {
-        // Deleted by a receiver while the socket is still inside one of its signals.
+    if (m_guard.isCallingOut()) {
+        // Deleted by a receiver while the socket is still inside one of its calls.
         m_socket->abort();
         m_socket->deleteLater();
     } else {
@@ -130,12 +103,14 @@ bool Socket::isConnected() const
 
 void Socket::open()
 {
-    const QPointer<Socket> self(this);
-    if (m_socket->isOpen())
+    if (m_socket->isOpen()) {
+        const ReentryGuard::Scope scope(m_guard);
         m_socket->abort();
-    if (!self)
-        return;
-    m_receiveBuffer.clear();
+        if (!scope.alive())
+            return;
+    }
+    m_guard.interrupt();
+    m_frameSplitter.clear();
     m_socket->connectToHost(m_host, m_port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
 
@@ -143,27 +118,28 @@ bool Socket::send(const Message& message)
 {
     if (isBusy())
         return false;
-    m_receiveBuffer.clear();
+    // A frame half received stays: its rest may be on the way while we send.
     QByteArray bytes = message.text.toLatin1();
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
-    const QPointer<Socket> self(this);
+    const ReentryGuard::Scope scope(m_guard);
+    // A write that fails at once aborts the socket and reports the error from here.
     m_socket->write(bytes);
     m_socket->flush();
-    if (!self)
-        return true;
+    if (scope.interrupted())
+        return false;
     Logger(Logger::Trace) << peerTag() << sentTag(message.priority) << message.text;
     return true;
 }
 
 void Socket::close()
 {
-    const QPointer<Socket> self(this);
-    ++m_generation;
-    m_receiveBuffer.clear();
+    m_guard.interrupt();
+    m_frameSplitter.clear();
+    const ReentryGuard::Scope scope(m_guard);
     m_socket->close();
-    if (self)
+    if (scope.alive())
         m_socket->abort();
 }
 
@@ -179,12 +155,12 @@ quint16 Socket::port() const
 
 int Socket::bufferedSize() const
 {
-    return m_receiveBuffer.bufferedSize();
+    return m_frameSplitter.bufferedSize();
 }
 
 void Socket::onConnected()
 {
-    const SignalScope scope(this, &m_socketSignalDepth);
+    const ReentryGuard::Scope scope(m_guard);
     m_wasConnected = true;
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     // Frames are tiny and each waits for its answer: without this, a frame written
@@ -195,9 +171,9 @@ void Socket::onConnected()
 
 void Socket::onDisconnected()
 {
-    const SignalScope scope(this, &m_socketSignalDepth);
-    ++m_generation;
-    m_receiveBuffer.clear();
+    const ReentryGuard::Scope scope(m_guard);
+    m_guard.interrupt();
+    m_frameSplitter.clear();
     m_wasConnected = false;
     emit disconnected();
 }
@@ -205,16 +181,15 @@ void Socket::onDisconnected()
 void Socket::onReadyRead()
 {
     // A receiver may close or delete the link while frames are being handed out.
-    const SignalScope scope(this, &m_socketSignalDepth);
-    const quint64 generation = m_generation;
+    const ReentryGuard::Scope scope(m_guard);
     const QString tag = peerTag();
     while (m_socket->bytesAvailable() > 0) {
         const QByteArray bytes = m_socket->read(READ_CHUNK_SIZE);
         if (bytes.isEmpty())
             break;
-        const quint64 droppedBefore = m_receiveBuffer.droppedFrames();
-        const QStringList frames = m_receiveBuffer.feed(bytes);
-        if (m_receiveBuffer.droppedFrames() != droppedBefore) {
+        const quint64 droppedBefore = m_frameSplitter.droppedFrames();
+        const QStringList frames = m_frameSplitter.feed(bytes);
+        if (m_frameSplitter.droppedFrames() != droppedBefore) {
             Logger(Logger::Warning)
                 << tag << QStringLiteral("Dropped a received frame of more than %1 bytes")
                        .arg(FrameSplitter::MAX_BUFFERED_SIZE);
@@ -222,7 +197,7 @@ void Socket::onReadyRead()
         for (const QString& frame : frames) {
             Logger(Logger::Trace) << tag << receivedTag() << frame;
             emit messageReceived(frame);
-            if (!scope.linkAlive() || m_generation != generation)
+            if (scope.interrupted())
                 return;
         }
     }
@@ -231,13 +206,14 @@ void Socket::onReadyRead()
 void Socket::onError(QAbstractSocket::SocketError error)
 {
     // Aborting an established link reports disconnected() at once; the error belongs to that link.
-    const SignalScope scope(this, &m_socketSignalDepth);
+    const ReentryGuard::Scope scope(m_guard);
     const bool wasConnected = m_wasConnected;
     m_socket->abort();
-    if (!scope.linkAlive())
+    if (!scope.alive())
         return;
+    m_guard.interrupt();
     m_wasConnected = false;
-    m_receiveBuffer.clear();
+    m_frameSplitter.clear();
     const Error linkError = Error::fromSocketError(error);
     if (wasConnected)
         emit communicationError(linkError);

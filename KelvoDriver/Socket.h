@@ -3,6 +3,7 @@
 #include "FrameSplitter.h"
 #include "KelvoDriverGlobal.h"
 #include "PhysicalLayer.h"
+#include "ReentryGuard.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -53,15 +54,13 @@ private:
     QTcpSocket* m_socket;
     QString m_host;
     quint16 m_port;
-    FrameSplitter m_receiveBuffer;
+    FrameSplitter m_frameSplitter;
     bool m_wasConnected = false;
     bool m_isBusy = false;
-    // Bumped whenever the received text is thrown away by a disconnect or close.
-    quint64 m_generation = 0;
-    // How many signals of m_socket are being handled right now.
-    int m_socketSignalDepth = 0;
     QHostAddress m_taggedPeer;
     QString m_peerTag;
+    // Interrupted whenever the received bytes are thrown away (a close, a disconnect).
+    ReentryGuard m_guard;
 };
 
 } // namespace KelvoDriver

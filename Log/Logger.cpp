@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Velmar {
@@ -28,6 +29,11 @@ LogState& state()
 {
     static LogState s;
     return s;
+}
+
+bool isControl(ushort c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
 
 bool passes(Logger::Mode mode, Logger::Severity severity)
@@ -98,7 +104,7 @@ void Logger::append(const QString& text)
         return;
     if (!m_text.isEmpty())
         m_text += QLatin1Char(' ');
-    m_text += text;
+    m_text += printable(text);
 }
 
 Logger& Logger::operator<<(const char* text)
@@ -152,6 +158,28 @@ QString Logger::filePath()
 {
     const QFile& file = state().file;
     return file.isOpen() ? file.fileName() : QString();
+}
+
+QString Logger::printable(const QString& text)
+{
+    const ushort* begin = text.utf16();
+    const ushort* end = begin + text.size();
+    const ushort* first = std::find_if(begin, end, isControl);
+    if (first == end)
+        return text;
+    static const char HEX[] = "0123456789abcdef";
+    QString result;
+    result.reserve(text.size() + 16);
+    result.append(text.constData(), int(first - begin));
+    for (const ushort* p = first; p != end; ++p) {
+        if (isControl(*p)) {
+            const char escaped[] = {'\\', 'x', HEX[*p >> 4], HEX[*p & 0xf]};
+            result.append(QLatin1String(escaped, 4));
+        } else {
+            result.append(QChar(*p));
+        }
+    }
+    return result;
 }
 
 Logger::LineHandler Logger::setLineHandler(LineHandler handler)

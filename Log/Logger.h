@@ -14,18 +14,23 @@ namespace Log {
  * out of scope: the destructor writes the line (time stamp, severity tag, the
  * streamed texts joined by one space) to the log file and, in verbose mode, to
  * stderr. Nothing is ever reported back to the caller.
+ *
+ * Streamed texts often come from a peer (frames): control characters in them are
+ * written as printable() does, so that one line stays one line and nothing a
+ * peer sends reaches a terminal raw.
  */
 class LOG_EXPORT Logger
 {
 public:
-    enum Severity {
+    // Fixed underlying types: a number cast to them before it is checked stays defined.
+    enum Severity : int {
         Trace = 0,   ///< traffic and protocol time-outs
         Warning = 1,
         Error = 2
     };
 
     /** Modes in increasing verbosity; each lets through what the previous one did and more. */
-    enum Mode {
+    enum Mode : int {
         Silent = 0,         ///< nothing
         Errors = 1,         ///< errors only
         ErrorsWarnings = 2, ///< errors and warnings
@@ -63,6 +68,13 @@ public:
     static QString filePath();
     /** Installs a handler and returns the previous one; pass nullptr to remove it. */
     static LineHandler setLineHandler(LineHandler handler);
+
+    /**
+     * @p text with every control character (U+0000 to U+001F, U+007F to U+009F)
+     * written as "\xNN", two lower-case hex digits. Use it wherever text that a
+     * peer sent is written to a terminal or a line-based log.
+     */
+    static QString printable(const QString& text);
 
 private:
     void append(const QString& text);

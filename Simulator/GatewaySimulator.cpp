@@ -2,6 +2,8 @@
 #include "SimulatorPlant.h"
 #include "SimulatorSession.h"
 
+#include <Log/Logger.h>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -31,7 +33,16 @@ const char* const AUTH_MODE_NAMES[] = {"none", "password", "hmac-sha1", "hmac-sh
 // Pushed events are gathered into writes of about this size.
 const int PUSH_CHUNK = 256 * 1024;
 
+// What a frame log entry holds: its text and the list node, date and header around it.
+qint64 logEntryCost(const GatewaySimulator::FrameLogEntry& entry)
+{
+    return 128 + 2 * qint64(entry.text.size());
+}
+
 } // namespace
+
+const int GatewaySimulator::MAX_LOG_ENTRIES;
+const qint64 GatewaySimulator::MAX_LOG_BYTES;
 
 GatewaySimulator::GatewaySimulator(QObject* parent)
     : QObject(parent)
@@ -306,6 +317,7 @@ QList<GatewaySimulator::FrameLogEntry> GatewaySimulator::frameLog() const
 void GatewaySimulator::clearFrameLog()
 {
     m_log.clear();
+    m_logBytes = 0;
 }
 
 QString GatewaySimulator::formatLogEntry(const FrameLogEntry& entry)
@@ -318,7 +330,7 @@ QString GatewaySimulator::formatLogEntry(const FrameLogEntry& entry)
         .arg(entry.sessionId)
         .arg(QLatin1String(type), entry.direction == Received ? QLatin1String("<-")
                                                               : QLatin1String("->"),
-             entry.text);
+             Log::Logger::printable(entry.text));
 }
 
 void GatewaySimulator::onNewConnection()
@@ -351,8 +363,9 @@ void GatewaySimulator::logFrame(Direction direction, const SimulatorSession* ses
     entry.text = text;
     entry.time = QDateTime::currentDateTime();
     m_log.append(entry);
-    if (m_log.size() > MAX_LOG_ENTRIES)
-        m_log.removeFirst();
+    m_logBytes += logEntryCost(entry);
+    while (m_log.size() > 1 && (m_log.size() > MAX_LOG_ENTRIES || m_logBytes > MAX_LOG_BYTES))
+        m_logBytes -= logEntryCost(m_log.takeFirst());
     emit frameLogged(entry);
 }
 

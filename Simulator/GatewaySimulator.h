@@ -89,6 +89,12 @@ public:
 
     /** The most entries frameLog() keeps; older ones are dropped first. */
     static const int MAX_LOG_ENTRIES = 10000;
+    /**
+     * The most memory the entries of frameLog() hold together (their texts and
+     * their bookkeeping); older ones are dropped first, so that long frames cannot
+     * make a log of MAX_LOG_ENTRIES large.
+     */
+    static const qint64 MAX_LOG_BYTES = 8 * 1024 * 1024;
 
     explicit GatewaySimulator(QObject* parent = nullptr);
     ~GatewaySimulator() override;
@@ -162,11 +168,14 @@ public:
     /** Whether received and sent frames are logged (default true). */
     bool isFrameLogEnabled() const;
     void setFrameLogEnabled(bool enabled);
-    /** The last MAX_LOG_ENTRIES frames, oldest first. */
+    /** The last frames (within MAX_LOG_ENTRIES and MAX_LOG_BYTES), oldest first. */
     QList<FrameLogEntry> frameLog() const;
     void clearFrameLog();
 
-    /** "12:00:00.123 #1 command <- *1*1*21##", as the command line prints it. */
+    /**
+     * "12:00:00.123 #1 command <- *1*1*21##", as the command line prints it. Control
+     * characters in the frame are escaped: a client cannot add lines to the trace.
+     */
     static QString formatLogEntry(const FrameLogEntry& entry);
 
 signals:
@@ -190,6 +199,7 @@ private:
     std::unique_ptr<SimulatorPlant> m_plant;
     QList<SimulatorSession*> m_sessions;
     QList<FrameLogEntry> m_log;
+    qint64 m_logBytes = 0;
     QString m_errorString;
     QString m_password;
     AuthMode m_authMode = AuthNone;

@@ -100,9 +100,29 @@ QDateTime SimulatorPlant::currentDateTime() const
     return QDateTime::currentDateTime().addSecs(m_clockOffset);
 }
 
+const int SimulatorPlant::MAX_POINTS;
+const int SimulatorPlant::MAX_WHERE_LENGTH;
+
+int SimulatorPlant::pointCount() const
+{
+    return m_lights.size() + m_shutters.size();
+}
+
+bool SimulatorPlant::addPoint(QMap<QString, int>& devices, const QString& where)
+{
+    if (devices.contains(where))
+        return true;
+    if (pointCount() >= MAX_POINTS)
+        return false;
+    devices.insert(where, 0);
+    return true;
+}
+
 SimulatorPlant::Target SimulatorPlant::parseWhere(const QString& where)
 {
     Target target;
+    if (where.size() > MAX_WHERE_LENGTH)
+        return target;
     const QStringList parts = where.split(QLatin1Char('#'));
     // Groups ("#5") and anything that is not plain digits are not simulated.
     for (const QString& part : parts) {
@@ -189,8 +209,8 @@ SimulatorPlant::Result SimulatorPlant::handleCommand(const QStringList& tokens)
         const bool timedOrBlinking = (what >= 11 && what <= 18) || (what >= 20 && what <= 29);
         if (what > 10 && !timedOrBlinking && what != 30 && what != 31)
             return nack();
-        if (target.kind == TargetPoint && !m_lights.contains(where))
-            m_lights.insert(where, 0);
+        if (target.kind == TargetPoint && !addPoint(m_lights, where))
+            return nack();
         for (const QString& key : matching(m_lights, where, target)) {
             int& level = m_lights[key];
             if (what <= 10) {
@@ -211,8 +231,8 @@ SimulatorPlant::Result SimulatorPlant::handleCommand(const QStringList& tokens)
     if (who == 2) {
         if (what > 2)
             return nack();
-        if (target.kind == TargetPoint && !m_shutters.contains(where))
-            m_shutters.insert(where, 0);
+        if (target.kind == TargetPoint && !addPoint(m_shutters, where))
+            return nack();
         for (const QString& key : matching(m_shutters, where, target))
             m_shutters[key] = what;
         return ack(true);
@@ -229,8 +249,8 @@ SimulatorPlant::Result SimulatorPlant::handleStatusRequest(int who, const QStrin
     if (target.kind == TargetInvalid)
         return nack();
     // Every point address has a device: one never heard of is off (or stopped).
-    if (target.kind == TargetPoint && !devices.contains(where))
-        devices.insert(where, 0);
+    if (target.kind == TargetPoint && !addPoint(devices, where))
+        return nack();
     Result result;
     for (const QString& key : matching(devices, where, target))
         result.answers << QStringLiteral("*%1*%2*%3##").arg(who).arg(devices.value(key)).arg(key);
@@ -254,8 +274,8 @@ SimulatorPlant::Result SimulatorPlant::handleDimensionRequest(int who, const QSt
         return Result{{answer, ACK}, false};
     }
     if (who == 1 && dimension == 1 && parseWhere(where).kind == TargetPoint) {
-        if (!m_lights.contains(where))
-            m_lights.insert(where, 0);
+        if (!addPoint(m_lights, where))
+            return nack();
         const int percent = levelToPercent(m_lights.value(where));
         return Result{{QStringLiteral("*#1*%1*1*%2*0##").arg(where).arg(100 + percent), ACK},
                       false};
@@ -283,8 +303,8 @@ SimulatorPlant::Result SimulatorPlant::handleDimensionWrite(int who, const QStri
         if (target.kind == TargetInvalid || numbers.isEmpty() || numbers.size() > 2
             || numbers.at(0) < 100 || numbers.at(0) > 200)
             return nack();
-        if (target.kind == TargetPoint && !m_lights.contains(where))
-            m_lights.insert(where, 0);
+        if (target.kind == TargetPoint && !addPoint(m_lights, where))
+            return nack();
         for (const QString& key : matching(m_lights, where, target))
             m_lights[key] = percentToLevel(numbers.at(0) - 100);
         return ack(true);

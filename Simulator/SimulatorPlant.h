@@ -18,6 +18,14 @@ namespace Simulator {
 class SimulatorPlant
 {
 public:
+    /**
+     * The most points (lights and shutters together) the plant holds. A client
+     * adds a point by naming it; beyond this, frames naming a new point are refused.
+     */
+    static const int MAX_POINTS = 10000;
+    /** The longest WHERE the plant takes; a point address is short. */
+    static const int MAX_WHERE_LENGTH = 16;
+
     struct Result
     {
         /** Frames to send back, in order; the acknowledge or not-acknowledge is last. */
@@ -35,9 +43,12 @@ public:
     Result handle(const QString& frame, const QHostAddress& localAddress);
 
     int lightLevel(const QString& where) const;
+    /** Sets a light, adding it when it is new: the owner's call, not capped. */
     void setLightLevel(const QString& where, int level);
     int shutterState(const QString& where) const;
     void setShutterState(const QString& where, int state);
+    /** The number of lights and shutters. */
+    int pointCount() const;
 
     /** The gateway clock: local time plus whatever offset a client has set. */
     QDateTime currentDateTime() const;
@@ -54,6 +65,8 @@ private:
     static int areaOf(const QString& pointWhere);
     QStringList matching(const QMap<QString, int>& devices, const QString& where,
                          const Target& target) const;
+    /** Adds a point named by a client when it is new and the plant has room; false when full. */
+    bool addPoint(QMap<QString, int>& devices, const QString& where);
 
     Result handleCommand(const QStringList& tokens);
     Result handleStatusRequest(int who, const QString& where);

@@ -31,10 +31,18 @@ static const int EVENT_CHUNK = 256 * 1024;
 static const qint64 EVENT_HIGH_WATER = 1024 * 1024;
 static const int FLOOD_SIZE = 1024 * 1024;
 // A client that sends requests but does not read the answers is not read either,
-// so that TCP flow control holds it back instead of our write buffer growing.
-static const qint64 ANSWER_HIGH_WATER = 4 * 1024 * 1024;
-// An event session that stops reading is dropped once this much waits for it.
-static const qint64 MAX_PENDING_EVENTS = 256 * 1024 * 1024;
+// so that TCP flow control holds it back instead of our write buffer growing. It
+// is checked after every frame: one frame's answers (at most one per plant point)
+// is all that can overshoot it.
+static const qint64 ANSWER_HIGH_WATER = 1024 * 1024;
+// An event session that stops reading is dropped once the events waiting for it
+// hold this much memory (the write buffer included).
+static const qint64 MAX_PENDING_EVENTS = 4 * 1024 * 1024;
+// What a queued entry costs beyond its bytes: the queue's node, the byte array's
+// header and the allocator's share.
+static const qint64 EVENT_ENTRY_COST = 96;
+// How long a closed session may take to hand over what it still has to write.
+static const int CLOSE_GRACE = 10000;
 
 SimulatorSession::SimulatorSession(GatewaySimulator* gateway, QTcpSocket* socket, int id)
     : QObject(gateway)
@@ -65,12 +73,13 @@ void SimulatorSession::queueEvents(const QByteArray& bytes, int repeat)
 {
     if (m_state == StateClosed || bytes.isEmpty() || repeat <= 0)
         return;
-    m_pendingEventBytes += qint64(bytes.size()) * repeat;
-    if (m_pendingEventBytes > MAX_PENDING_EVENTS) {
+    // A repeated event is written from the one copy queued: it holds its bytes once.
+    m_pendingEventBytes += EVENT_ENTRY_COST + bytes.size();
+    const qint64 held = m_pendingEventBytes + m_socket->bytesToWrite();
+    if (held > MAX_PENDING_EVENTS) {
         m_gateway->logFrame(GatewaySimulator::Sent, this,
-                            QStringLiteral("(%1 bytes of events not read: closing)")
-                                .arg(m_pendingEventBytes));
-        closeSession();
+                            QStringLiteral("(%1 bytes of events not read: closing)").arg(held));
+        dropSession();
         return;
     }
     m_events.enqueue(PendingEvents{bytes, repeat});
@@ -79,30 +88,38 @@ void SimulatorSession::queueEvents(const QByteArray& bytes, int repeat)
 
 void SimulatorSession::abort()
 {
-    m_state = StateClosed;
-    m_delayTimer.stop();
-    m_events.clear();
-    m_pendingEventBytes = 0;
+    discardPending();
     m_socket->disconnect(this);
     m_socket->abort();
 }
 
+void SimulatorSession::discardPending()
+{
+    m_state = StateClosed;
+    m_delayTimer.stop();
+    m_events.clear();
+    m_pendingEventBytes = 0;
+    m_delayed.clear();
+    m_delayedBytes = 0;
+    m_buffer.clear();
+}
+
+bool SimulatorSession::answersPiledUp() const
+{
+    return m_socket->bytesToWrite() + m_delayedBytes >= ANSWER_HIGH_WATER;
+}
+
 void SimulatorSession::onReadyRead()
 {
-    while (m_state != StateClosed && m_socket->bytesAvailable() > 0
-           && m_socket->bytesToWrite() < ANSWER_HIGH_WATER) {
+    if (m_state == StateClosed)
+        return;
+    // Frames already read wait too while the client does not read our answers.
+    if (!handleBufferedFrames())
+        return;
+    while (m_state != StateClosed && m_socket->bytesAvailable() > 0 && !answersPiledUp()) {
         m_buffer += m_socket->read(READ_CHUNK);
-        int start = 0;
-        for (int end = m_buffer.indexOf("##", start); end >= 0;
-             end = m_buffer.indexOf("##", start)) {
-            const QString frame
-                = QString::fromLatin1(m_buffer.constData() + start, end + 2 - start).trimmed();
-            start = end + 2;
-            handleFrame(frame);
-            if (m_state == StateClosed)
-                return;
-        }
-        m_buffer.remove(0, start);
+        if (!handleBufferedFrames())
+            return;
         if (m_buffer.size() > MAX_UNTERMINATED) {
             m_gateway->logFrame(GatewaySimulator::Received, this,
                                 QStringLiteral("(%1 bytes without \"##\": closing)")
@@ -113,19 +130,36 @@ void SimulatorSession::onReadyRead()
     }
 }
 
+bool SimulatorSession::handleBufferedFrames()
+{
+    int start = 0;
+    bool more = true;
+    for (int end = m_buffer.indexOf("##"); end >= 0; end = m_buffer.indexOf("##", start)) {
+        if (answersPiledUp()) {
+            more = false;
+            break;
+        }
+        const QString frame
+            = QString::fromLatin1(m_buffer.constData() + start, end + 2 - start).trimmed();
+        start = end + 2;
+        handleFrame(frame);
+        if (m_state == StateClosed)
+            return false;
+    }
+    m_buffer.remove(0, start);
+    return more;
+}
+
 void SimulatorSession::onBytesWritten()
 {
     pumpEvents();
-    if (m_socket->bytesAvailable() > 0)
+    if (m_state != StateClosed && !answersPiledUp())
         onReadyRead();
 }
 
 void SimulatorSession::onDisconnected()
 {
-    m_state = StateClosed;
-    m_delayTimer.stop();
-    m_events.clear();
-    m_pendingEventBytes = 0;
+    discardPending();
     m_gateway->onSessionClosed(this);
 }
 
@@ -133,8 +167,9 @@ void SimulatorSession::onDelayTimeout()
 {
     const qint64 now = m_clock.elapsed();
     while (m_state != StateClosed && !m_delayed.isEmpty() && m_delayed.head().due <= now) {
-        const QStringList frames = m_delayed.dequeue().frames;
-        for (const QString& frame : frames)
+        const DelayedAnswer answer = m_delayed.dequeue();
+        m_delayedBytes -= answer.bytes;
+        for (const QString& frame : answer.frames)
             send(frame);
     }
     if (m_state != StateClosed && !m_delayed.isEmpty())
@@ -331,7 +366,11 @@ void SimulatorSession::answer(const QStringList& frames)
             send(frame);
         return;
     }
-    m_delayed.enqueue(DelayedAnswer{m_clock.elapsed() + delay, frames});
+    qint64 bytes = EVENT_ENTRY_COST;
+    for (const QString& frame : frames)
+        bytes += EVENT_ENTRY_COST + 2 * frame.size();
+    m_delayedBytes += bytes;
+    m_delayed.enqueue(DelayedAnswer{m_clock.elapsed() + delay, frames, bytes});
     if (!m_delayTimer.isActive())
         m_delayTimer.start(delay);
 }
@@ -340,13 +379,23 @@ void SimulatorSession::closeSession()
 {
     if (m_state == StateClosed)
         return;
-    m_state = StateClosed;
-    m_delayTimer.stop();
-    m_events.clear();
-    m_pendingEventBytes = 0;
+    discardPending();
     // Writes what is already queued (a final "*#*0##") before the connection ends;
-    // onDisconnected() follows, possibly before this returns.
+    // onDisconnected() follows, possibly before this returns. A client that reads
+    // nothing does not hold the session for ever.
+    QTimer::singleShot(CLOSE_GRACE, this, [this] {
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            dropSession();
+    });
     m_socket->disconnectFromHost();
+}
+
+void SimulatorSession::dropSession()
+{
+    // Not the orderly close: what waits to be written would wait for a client that
+    // does not read.
+    abort();
+    m_gateway->onSessionClosed(this);
 }
 
 void SimulatorSession::pumpEvents()
@@ -356,10 +405,11 @@ void SimulatorSession::pumpEvents()
         PendingEvents& head = m_events.head();
         const int count = qMin(head.repeat, qMax(1, EVENT_CHUNK / head.bytes.size()));
         m_socket->write(count == 1 ? head.bytes : head.bytes.repeated(count));
-        m_pendingEventBytes -= qint64(head.bytes.size()) * count;
-        head.repeat -= count;
-        if (head.repeat <= 0)
+            head.repeat -= count;
+        if (head.repeat <= 0) {
+            m_pendingEventBytes -= EVENT_ENTRY_COST + head.bytes.size();
             m_events.dequeue();
+        }
     }
 }
 

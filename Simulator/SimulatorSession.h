@@ -63,12 +63,21 @@ private:
     {
         qint64 due = 0;
         QStringList frames;
+        qint64 bytes = 0;
     };
 
     void onReadyRead();
     void onBytesWritten();
     void onDisconnected();
     void onDelayTimeout();
+    /** Handles the whole frames in m_buffer; false when reading must pause or stop. */
+    bool handleBufferedFrames();
+    /** Whether answers the client has not read yet reach the high-water mark. */
+    bool answersPiledUp() const;
+    /** Ends a session that does not read: at once, without writing what waits. */
+    void dropSession();
+    /** Forgets everything waiting to be read or written; the session is closed. */
+    void discardPending();
 
     void handleFrame(const QString& frame);
     void handleConnectionType();
@@ -96,6 +105,7 @@ private:
     QQueue<PendingEvents> m_events;
     qint64 m_pendingEventBytes = 0;
     QQueue<DelayedAnswer> m_delayed;
+    qint64 m_delayedBytes = 0;
     QTimer m_delayTimer;
     QElapsedTimer m_clock;
 };

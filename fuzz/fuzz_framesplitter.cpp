@@ -12,7 +12,7 @@ using Velmar::KelvoDriver::FrameSplitter;
 // The input is a list of records. Each starts with a header byte:
 //   bits 0-5  chunk size - 1 (1 to 64 bytes follow)
 //   bit 6     feed the chunk again and again, until more than the buffer limit went in
-//   bit 7     clear the splitter first, as a send on the link does
+//   bit 7     clear the splitter first, as a close or a lost connection on the link does
 // The frames are also checked against a plain reference: drop the zero bytes of
 // the whole stream, split it at "##", drop frames longer than the limit and
 // decode the others from UTF-8.

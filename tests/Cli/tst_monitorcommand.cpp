@@ -33,6 +33,7 @@ private slots:
 
     void stopsAfterCount();
     void stopsAfterSeconds();
+    void gatewayTextCannotDriveTheTerminal();
     void gatewayClosesConnection();
     void failures_data();
     void failures();
@@ -79,6 +80,23 @@ void tst_MonitorCommand::stopsAfterCount()
     QVERIFY(result.finished);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, QStringLiteral("*1*1*21##\n*2*0*31##\n"));
+    QCOMPARE(result.exitCode, 0);
+}
+
+void tst_MonitorCommand::gatewayTextCannotDriveTheTerminal()
+{
+    connect(m_simulator.get(), &GatewaySimulator::sessionAuthenticated, this,
+            [this](int, GatewaySimulator::SessionType type) {
+                if (type == GatewaySimulator::SessionEvent)
+                    m_simulator->pushEvents({QStringLiteral("*1*1*\x1b[2J21##"),
+                                             QStringLiteral("*1*0\n22:00:00*22##")});
+            });
+
+    const Result result = runMonitor(hostArguments()
+                                     + QStringList{QStringLiteral("--count"), QStringLiteral("2")});
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QStringLiteral("*1*1*\\x1b[2J21##\n*1*0\\x0a22:00:00*22##\n"));
     QCOMPARE(result.exitCode, 0);
 }
 
@@ -157,6 +175,9 @@ void tst_MonitorCommand::usageErrors_data()
                               << "invalid port '99999'";
     QTest::newRow("frame given") << QStringList{QStringLiteral("*1*1*21##")}
                                  << "unexpected argument '*1*1*21##'";
+    QTest::newRow("text password without hmac")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("abc")}
+        << "the numeric password method takes digits only (use --hmac for a text password)";
 }
 
 void tst_MonitorCommand::usageErrors()

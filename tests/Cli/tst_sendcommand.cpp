@@ -106,6 +106,17 @@ void tst_SendCommand::againstGateway_data()
         << QStringList{QStringLiteral("--hmac"), QStringLiteral("--password"),
                        QStringLiteral("999"), QStringLiteral("*1*0*21##")}
         << 2 << QString() << "Handshake has failed!\n";
+    QTest::newRow("hmac asked of a numeric client")
+        << GatewaySimulator::AuthHmacSha256 << noFault
+        << QStringList{QStringLiteral("--password"), QStringLiteral("12345"),
+                       QStringLiteral("*1*0*21##")}
+        << 2 << QString() << "Handshake has failed!\nThe gateway asked for the HMAC method.\n";
+    QTest::newRow("numeric password asked of an hmac client")
+        << GatewaySimulator::AuthPassword << noFault
+        << QStringList{QStringLiteral("--hmac"), QStringLiteral("--password"),
+                       QStringLiteral("12345"), QStringLiteral("*1*0*21##")}
+        << 2 << QString()
+        << "Handshake has failed!\nThe gateway asked for the numeric password method.\n";
     QTest::newRow("connection type refused")
         << none << int(GatewaySimulator::FaultRefuseConnectionType)
         << QStringList{QStringLiteral("*1*0*21##")} << 2 << QString() << "Access error!\n";
@@ -193,6 +204,14 @@ void tst_SendCommand::usageErrors_data()
                        QStringLiteral("*1*1*21##")}
         << "invalid value '0' for --timeout-ms";
     QTest::newRow("empty frame") << QStringList{QString()} << "invalid frame ''";
+    QTest::newRow("text password without hmac")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("abc"),
+                       QStringLiteral("*1*1*21##")}
+        << "the numeric password method takes digits only (use --hmac for a text password)";
+    QTest::newRow("password beyond 64 bits without hmac")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("99999999999999999999"),
+                       QStringLiteral("*1*1*21##")}
+        << "the numeric password method takes digits only (use --hmac for a text password)";
     QTest::newRow("unknown option")
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("*1*1*21##")}
         << "Unknown option 'bogus'.";

@@ -8,6 +8,7 @@
 
 #include <Simulator/GatewaySimulator.h>
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +41,8 @@ public:
     }
 
     std::function<void()> onMessage;
+    /** Called after every callback is recorded, with its record ("event disconnected"). */
+    std::function<void(const QString& what)> after;
     const Driver* lastDriver = nullptr;
 
     void connected(const Driver* driver, bool monitor) override
@@ -76,9 +79,12 @@ private:
     void record(const Driver* driver, bool monitor, const QString& what)
     {
         lastDriver = driver;
-        *m_log << QStringLiteral("%1 %2 %3")
-                      .arg(m_name, monitor ? QStringLiteral("event") : QStringLiteral("command"),
-                           what);
+        const QString event = QStringLiteral("%1 %2")
+                                  .arg(monitor ? QStringLiteral("event") : QStringLiteral("command"),
+                                       what);
+        *m_log << m_name + QLatin1Char(' ') + event;
+        if (after)
+            after(event);
     }
 
     QString m_name;
@@ -118,6 +124,11 @@ private slots:
     void eventConnectionErrorClosesIt();
     void lostEventConnectionReconnectsAtOnce();
     void closingEventConnectionDoesNotReconnect();
+    void closingFromDisconnectCancelsReconnect();
+    void listenerDeletesDriver_data();
+    void listenerDeletesDriver();
+    void commandClosedForMissingAcknowledgeSaysWhy_data();
+    void commandClosedForMissingAcknowledgeSaysWhy();
 
     void readyToCloseBeforeSetIsClosingReturns();
     void readyToCloseAfterUrgentAcknowledge();
@@ -341,6 +352,155 @@ void tst_Driver::closingEventConnectionDoesNotReconnect()
     QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusClosed);
     QCOMPARE(m_log.filter(QStringLiteral("event")).constLast(),
              QStringLiteral("A event disconnected"));
+}
+
+void tst_Driver::closingFromDisconnectCancelsReconnect()
+{
+    // Every event session is closed by the gateway when its first keep-alive arrives.
+    m_simulator->setFaults(GatewaySimulator::FaultCloseAfterFrames);
+    m_simulator->setCloseAfterFrames(2);
+    QSignalSpy opened(m_simulator.get(), &GatewaySimulator::sessionOpened);
+
+    Driver driver;
+    driver.setKeepAliveInterval(50);
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    listener.after = [&](const QString& event) {
+        if (event == QLatin1String("event disconnected"))
+            driver.closeMonitorConnection();
+    };
+    driver.registerListener(&listener);
+    driver.setTcpConnection(LOCALHOST, m_simulator->port(), false, QString());
+    driver.openMonitorConnection(true, false);
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A event disconnected")));
+    QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusClosed);
+
+    // A whole command round trip later, the event connection has not come back.
+    m_simulator->setFaults(GatewaySimulator::FaultNone);
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command message *#*1## source *1*1*21##")));
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(m_simulator->authenticatedSessionCount(GatewaySimulator::SessionEvent), 0);
+    QCOMPARE(driver.monitorConnectionStatus(), KelvoEnums::StatusClosed);
+    QCOMPARE(m_log.filter(QStringLiteral("event authenticated")).size(), 1);
+}
+
+void tst_Driver::listenerDeletesDriver_data()
+{
+    QTest::addColumn<bool>("monitor");
+    QTest::addColumn<int>("faults");
+    QTest::addColumn<bool>("refusePort");
+    QTest::addColumn<QString>("deleteAt");
+
+    const int none = GatewaySimulator::FaultNone;
+    const int refuseType = GatewaySimulator::FaultRefuseConnectionType;
+    const int neverAck = GatewaySimulator::FaultNeverAcknowledge;
+    const int closeAfter = GatewaySimulator::FaultCloseAfterFrames;
+    QTest::newRow("command disconnected after a refused type")
+        << false << refuseType << false << QStringLiteral("command disconnected");
+    QTest::newRow("event disconnected after a refused type")
+        << true << refuseType << false << QStringLiteral("event disconnected");
+    QTest::newRow("command error after a refused type")
+        << false << refuseType << false << QStringLiteral("command communication error 4");
+    QTest::newRow("event error after a refused type")
+        << true << refuseType << false << QStringLiteral("event communication error 4");
+    QTest::newRow("command connected") << false << none << false << QStringLiteral("command connected");
+    QTest::newRow("event connected") << true << none << false << QStringLiteral("event connected");
+    QTest::newRow("command authenticated")
+        << false << none << false << QStringLiteral("command authenticated");
+    QTest::newRow("event authenticated")
+        << true << none << false << QStringLiteral("event authenticated");
+    QTest::newRow("command answer")
+        << false << none << false << QStringLiteral("command message *#*1## source *1*1*21##");
+    QTest::newRow("event")
+        << true << none << false << QStringLiteral("event message *1*1*21## source (none)");
+    QTest::newRow("command refused port")
+        << false << none << true << QStringLiteral("command connection error 1");
+    QTest::newRow("event refused port")
+        << true << none << true << QStringLiteral("event connection error 1");
+    QTest::newRow("command closed for a missing acknowledge")
+        << false << neverAck << false << QStringLiteral("command disconnected");
+    QTest::newRow("command time-out error")
+        << false << neverAck << false << QStringLiteral("command communication error 6");
+    QTest::newRow("event lost")
+        << true << closeAfter << false << QStringLiteral("event communication error 2");
+}
+
+void tst_Driver::listenerDeletesDriver()
+{
+    QFETCH(bool, monitor);
+    QFETCH(int, faults);
+    QFETCH(bool, refusePort);
+    QFETCH(QString, deleteAt);
+
+    m_simulator->setFaults(GatewaySimulator::Faults(faults));
+    m_simulator->setCloseAfterFrames(2);
+    QPointer<Driver> driver(new Driver);
+    driver->setResponseTimeout(200);
+    driver->setKeepAliveInterval(50);
+    RecordingListener first(QStringLiteral("A"), &m_log);
+    RecordingListener second(QStringLiteral("B"), &m_log);
+    first.after = [&](const QString& event) {
+        if (event == deleteAt)
+            delete driver.data();
+    };
+    driver->registerListener(&first);
+    driver->registerListener(&second);
+    const quint16 port = refusePort ? closedPort() : m_simulator->port();
+    driver->setTcpConnection(LOCALHOST, port, false, QString());
+    if (monitor) {
+        driver->openMonitorConnection(true, false);
+        QTRY_VERIFY(m_log.contains(QStringLiteral("A event authenticated")) || !driver);
+        if (driver)
+            m_simulator->pushEvent(QStringLiteral("*1*1*21##"));
+    } else {
+        driver->sendMessage(Message(QStringLiteral("*1*1*21##")));
+    }
+
+    QTRY_VERIFY(!driver);
+    QCOMPARE(m_log.constLast(), QStringLiteral("A ") + deleteAt);
+    // The deleted driver's connections are gone with it: nothing more is reported.
+    const int reported = m_log.size();
+    QTRY_COMPARE(m_simulator->sessionCount(), 0);
+    QTest::qWait(300);
+    QCOMPARE(m_log.size(), reported);
+}
+
+void tst_Driver::commandClosedForMissingAcknowledgeSaysWhy_data()
+{
+    QTest::addColumn<bool>("reconnectOnResponseTimeout");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("closed") << true
+                            << QStringList{QStringLiteral("A command disconnected"),
+                                           QStringLiteral("A command communication error 6")};
+    // A time-out that leaves the connection open is only logged, as before.
+    QTest::newRow("kept open") << false << QStringList();
+}
+
+void tst_Driver::commandClosedForMissingAcknowledgeSaysWhy()
+{
+    QFETCH(bool, reconnectOnResponseTimeout);
+    QFETCH(QStringList, expected);
+
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+    Driver driver;
+    driver.setResponseTimeout(200);
+    RecordingListener listener(QStringLiteral("A"), &m_log);
+    driver.registerListener(&listener);
+    driver.setActionConnection(LOCALHOST, m_simulator->port(), false, QString(),
+                               KelvoEnums::ConnectionTypeAction);
+    driver.openActionConnection(false, reconnectOnResponseTimeout);
+    QTRY_VERIFY(m_log.contains(QStringLiteral("A command authenticated")));
+    m_log.clear();
+    driver.sendMessage(Message(QStringLiteral("*1*1*21##")));
+
+    if (reconnectOnResponseTimeout) {
+        QTRY_COMPARE(m_log, expected);
+        QCOMPARE(driver.actionConnectionStatus(), KelvoEnums::StatusClosed);
+    } else {
+        QTRY_COMPARE(driver.actionConnectionStatus(), KelvoEnums::StatusIdle);
+        QCOMPARE(m_log, expected);
+    }
 }
 
 void tst_Driver::readyToCloseBeforeSetIsClosingReturns()

@@ -18,6 +18,19 @@ private slots:
         QCOMPARE(error.errorDescription(), QStringLiteral("An unidentified error occurred."));
     }
 
+    void detailIsASecondLine()
+    {
+        const QString detail = QStringLiteral("The gateway asked for the HMAC method.");
+        const Error error(Error::ErrorHandshakeFailed, detail);
+        QCOMPARE(error.errorType(), Error::ErrorHandshakeFailed);
+        QCOMPARE(error.detail(), detail);
+        QCOMPARE(error.errorMessage(), QStringLiteral("Handshake has failed!\n") + detail);
+        QCOMPARE(error.errorDescription(),
+                 QStringLiteral("The handshake failed, so the connection was closed."));
+        QVERIFY(error != Error(Error::ErrorHandshakeFailed));
+        QCOMPARE(Error(Error::ErrorHandshakeFailed).detail(), QString());
+    }
+
     void texts_data()
     {
         QTest::addColumn<int>("code");

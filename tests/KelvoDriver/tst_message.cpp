@@ -1,3 +1,4 @@
+#include <KelvoDriver/IntegerReader.h>
 #include <KelvoDriver/Message.h>
 
 #include <QSignalSpy>
@@ -52,6 +53,8 @@ private slots:
     void equality();
     void frameBuilders();
     void travelsInSignalsAndVariants();
+    void integerReaderAgreesWithQt_data();
+    void integerReaderAgreesWithQt();
 };
 
 void tst_Message::defaults()
@@ -545,6 +548,49 @@ void tst_Message::travelsInSignalsAndVariants()
     emit sender.messageReceived(sent);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<Message>(), sent);
+}
+
+void tst_Message::integerReaderAgreesWithQt_data()
+{
+    QTest::addColumn<QString>("text");
+    const QStringList texts{
+        QString(), QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("0042"),
+        QStringLiteral("2147483647"), QStringLiteral("2147483648"), QStringLiteral("-2147483648"),
+        QStringLiteral("-2147483649"), QStringLiteral("9223372036854775807"),
+        QStringLiteral("9223372036854775808"), QStringLiteral("-9223372036854775808"),
+        QStringLiteral("-9223372036854775809"), QStringLiteral("99999999999999999999999"),
+        QStringLiteral("000000000000000000000000000000001"), QStringLiteral("+5"),
+        QStringLiteral("-5"), QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("+-5"),
+        QStringLiteral("--5"), QStringLiteral("5-"), QStringLiteral(" 5"), QStringLiteral("5 "),
+        QStringLiteral("\t5\n"), QStringLiteral("5 5"), QStringLiteral(" "),
+        QStringLiteral("\u00a05"), QStringLiteral("5\u2003"), QStringLiteral("\u0663"),
+        QStringLiteral("1\u0663"), QStringLiteral("\uff15"), QStringLiteral("12a"),
+        QStringLiteral("0x1f"), QStringLiteral("1e3"), QStringLiteral("1.0"),
+        QStringLiteral("1,000"), QStringLiteral("12#"), QStringLiteral("*1"),
+        QStringLiteral("5") + QChar(0), QChar(0) + QStringLiteral("5"),
+        QStringLiteral("- 5"), QStringLiteral("+ 5"), QStringLiteral(" -5 "),
+        QStringLiteral("\u00e9"), QStringLiteral("5\u00e9")};
+    for (const QString& text : texts)
+        QTest::newRow(qPrintable(QStringLiteral("'%1'").arg(text.toHtmlEscaped()))) << text;
+}
+
+void tst_Message::integerReaderAgreesWithQt()
+{
+    QFETCH(QString, text);
+    const QStringRef ref(&text);
+
+    bool qtOk = false;
+    const int qtInt = text.toInt(&qtOk, 10);
+    int value = -1;
+    QCOMPARE(IntegerReader::read(ref, &value), qtOk);
+    if (qtOk)
+        QCOMPARE(value, qtInt);
+
+    const qint64 qtLong = text.toLongLong(&qtOk, 10);
+    qint64 longValue = -1;
+    QCOMPARE(IntegerReader::read(ref, &longValue), qtOk);
+    if (qtOk)
+        QCOMPARE(longValue, qtLong);
 }
 
 QTEST_GUILESS_MAIN(tst_Message)

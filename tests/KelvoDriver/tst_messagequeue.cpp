@@ -1,5 +1,7 @@
 #include <KelvoDriver/MessageQueue.h>
 
+#include <Log/Logger.h>
+
 #include <QHash>
 #include <QTest>
 #include <QThread>
@@ -40,6 +42,7 @@ private slots:
     void highestOrderQueue_data();
     void highestOrderQueue();
     void popFromEmptyQueue();
+    void fullQueueDropsWithWarning();
     void pushFromAnotherThread();
 };
 
@@ -193,6 +196,37 @@ void tst_MessageQueue::popFromEmptyQueue()
     queue.push(labelled(Message::PriorityLow, 1));
     queue.clear();
     QCOMPARE(queue.pop(), Message::Empty);
+}
+
+void tst_MessageQueue::fullQueueDropsWithWarning()
+{
+    using Velmar::Log::Logger;
+    QStringList warnings;
+    const Logger::LineHandler previous
+        = Logger::setLineHandler([&](Logger::Severity severity, const QString& text) {
+              if (severity == Logger::Warning)
+                  warnings << text;
+          });
+
+    MessageQueue queue;
+    for (int i = 1; i <= MessageQueue::CAPACITY; ++i)
+        queue.push(labelled(Message::Priority(i % 3), i));
+    QCOMPARE(queue.size(), MessageQueue::CAPACITY);
+    QVERIFY(warnings.isEmpty());
+
+    queue.push(Message(QStringLiteral("*1*1*99##"), Message::PriorityHigh));
+    QCOMPARE(queue.size(), MessageQueue::CAPACITY);
+    QCOMPARE(warnings, QStringList{QStringLiteral(
+                           "Outgoing queue full (10000 frames waiting): dropped *1*1*99##")});
+
+    // Room again once a frame has left.
+    QVERIFY(!queue.pop().empty);
+    queue.push(Message(QStringLiteral("*1*1*98##"), Message::PriorityLow));
+    QCOMPARE(queue.size(), MessageQueue::CAPACITY);
+    QCOMPARE(warnings.size(), 1);
+    queue.clear();
+    QCOMPARE(queue.size(), 0);
+    Logger::setLineHandler(previous);
 }
 
 void tst_MessageQueue::pushFromAnotherThread()

@@ -2,25 +2,37 @@
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/KelvoEnums.h>
 #include <KelvoDriver/Message.h>
+#include <KelvoDriver/MessageQueue.h>
 #include <KelvoDriver/Protocol.h>
 
 #include <Log/Logger.h>
 #include <Simulator/GatewaySimulator.h>
 
+#include <KelvoDriver/HandshakeHash.h>
+#include <KelvoDriver/HexStringConverter.h>
+
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
+#include <sys/socket.h>
+
 using Velmar::KelvoDriver::Encrypter;
+using Velmar::KelvoDriver::HandshakeHash;
+using Velmar::KelvoDriver::HexStringConverter;
 using Velmar::KelvoDriver::Error;
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
+using Velmar::KelvoDriver::MessageQueue;
 using Velmar::KelvoDriver::Protocol;
 using Velmar::Log::Logger;
 using Velmar::Simulator::GatewaySimulator;
@@ -34,7 +46,10 @@ const QString LOCALHOST = QStringLiteral("127.0.0.1");
 /**
  * A gateway that follows a script, for what the simulator cannot do: it greets
  * every connection, answers the n-th frame of a connection with replies[n] (an
- * empty reply means silence) and records every frame it receives.
+ * empty reply means silence) and records every frame it receives. Replies can
+ * come replyDelay ms late, be computed from the frame (answer, when set, is
+ * asked first), and the connection can be reset right after the reply to frame
+ * resetAfterFrame, so that the client's next write fails at once.
  */
 class ScriptedGateway : public QObject
 {
@@ -43,6 +58,9 @@ public:
     QStringList replies;
     QStringList received;
     int connectionCount = 0;
+    int replyDelay = 0;
+    int resetAfterFrame = -1;
+    std::function<QString(int index, const QString& frame)> answer;
 
     bool listen()
     {
@@ -79,10 +97,35 @@ private:
             received << QString::fromLatin1(buffer.left(end + 2));
             buffer.remove(0, end + 2);
             const int index = m_frameCounts[socket]++;
-            const QString reply = replies.value(index);
-            if (!reply.isEmpty())
+            QString reply = answer ? answer(index, received.constLast()) : QString();
+            if (reply.isEmpty())
+                reply = replies.value(index);
+            const bool reset = index == resetAfterFrame;
+            if (replyDelay > 0) {
+                const QPointer<QTcpSocket> target(socket);
+                QTimer::singleShot(replyDelay, this, [target, reply] {
+                    if (target && !reply.isEmpty())
+                        target->write(reply.toLatin1());
+                });
+            } else if (!reply.isEmpty()) {
                 socket->write(reply.toLatin1());
+            }
+            if (reset) {
+                socket->flush();
+                resetConnection(socket);
+                return;
+            }
         }
+    }
+
+    // Closes with a reset instead of the orderly end, as a crashed peer does.
+    void resetConnection(QTcpSocket* socket)
+    {
+        const linger hard{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        m_clients.removeAll(socket);
+        socket->abort();
+        socket->deleteLater();
     }
 
     QTcpServer m_server;
@@ -90,6 +133,28 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QTcpSocket*, int> m_frameCounts;
 };
+
+/**
+ * The gateway's side of the HMAC method for a ScriptedGateway: the random it
+ * offers (40 hex digits of 0x5a, SHA-1) and the proof it answers to the client's frame.
+ */
+const QString GATEWAY_RANDOM_HEX = QStringLiteral("5a").repeated(20);
+
+QString gatewayRandomFrame()
+{
+    return QStringLiteral("*#%1##").arg(HexStringConverter::HexToIntString(GATEWAY_RANDOM_HEX));
+}
+
+QString gatewayProofFrame(const QString& clientFrame, const QString& password)
+{
+    const QString clientRandom
+        = HexStringConverter::IntStringToHex(clientFrame.mid(2).section(QLatin1Char('*'), 0, 0));
+    HandshakeHash hash(false);
+    hash.setKey(password);
+    hash.addData(GATEWAY_RANDOM_HEX);
+    hash.addData(clientRandom);
+    return QStringLiteral("*#%1##").arg(HexStringConverter::HexToIntString(hash.result()));
+}
 
 /** The frames a simulator received, optionally only those of one session. */
 QStringList receivedBy(const GatewaySimulator& simulator, int sessionId = 0)
@@ -171,6 +236,9 @@ private slots:
     void scriptedHandshakeFailure();
     void handshakeStallIsBounded_data();
     void handshakeStallIsBounded();
+    void hmacHandshakeWithScriptedGateway();
+    void writeFailureEndsHandshake_data();
+    void writeFailureEndsHandshake();
     void hmacClientRandomIsNotRepeated_data();
     void hmacClientRandomIsNotRepeated();
 
@@ -179,12 +247,15 @@ private slots:
     void responseTimeoutWithoutReconnectSendsNext();
     void responseTimeoutWithNothingWaitingCloses();
     void responseTimeoutWithFramesWaitingReopens();
+    void framesForSilentGatewayStayBounded();
 
     void defaultReconnectOptions_data();
     void defaultReconnectOptions();
     void reconnectIntervalDoublesUpToCap();
     void lostEventConnectionReconnectsAtOnce();
     void failedReconnectStopsReconnecting();
+    void reconfiguringLiveConnectionReportsItsEnd_data();
+    void reconfiguringLiveConnectionReportsItsEnd();
 
     void readyToCloseAtOnce_data();
     void readyToCloseAtOnce();
@@ -230,37 +301,38 @@ void tst_Protocol::handshake_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("expectedError");
     QTest::addColumn<bool>("clientRefuses");
+    QTest::addColumn<QString>("detail");
 
     const int none = GatewaySimulator::FaultNone;
     QTest::newRow("plain acknowledge")
-        << GatewaySimulator::AuthNone << none << QString() << false << QString() << 0 << false;
+        << GatewaySimulator::AuthNone << none << QString() << false << QString() << 0 << false << QString();
     QTest::newRow("password accepted")
-        << GatewaySimulator::AuthPassword << none << "12345" << false << "12345" << 0 << false;
+        << GatewaySimulator::AuthPassword << none << "12345" << false << "12345" << 0 << false << QString();
     QTest::newRow("wrong password")
         << GatewaySimulator::AuthPassword << none << "12345" << false << "54321"
-        << int(Error::ErrorAccess) << false;
+        << int(Error::ErrorAccess) << false << QString();
     QTest::newRow("password refused by the gateway")
         << GatewaySimulator::AuthPassword << int(GatewaySimulator::FaultRejectPassword) << "12345"
-        << false << "12345" << int(Error::ErrorAccess) << false;
+        << false << "12345" << int(Error::ErrorAccess) << false << QString();
     QTest::newRow("hmac sha1 accepted")
-        << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "s3cret" << 0 << false;
+        << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "s3cret" << 0 << false << QString();
     QTest::newRow("hmac sha256 accepted")
-        << GatewaySimulator::AuthHmacSha256 << none << "s3cret" << true << "s3cret" << 0 << false;
+        << GatewaySimulator::AuthHmacSha256 << none << "s3cret" << true << "s3cret" << 0 << false << QString();
     QTest::newRow("hmac sha1 wrong password")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "other"
-        << int(Error::ErrorHandshakeFailed) << false;
+        << int(Error::ErrorHandshakeFailed) << false << QString();
     QTest::newRow("hmac sha256 refused by the gateway")
         << GatewaySimulator::AuthHmacSha256 << int(GatewaySimulator::FaultRejectPassword)
-        << "s3cret" << true << "s3cret" << int(Error::ErrorHandshakeFailed) << false;
+        << "s3cret" << true << "s3cret" << int(Error::ErrorHandshakeFailed) << false << QString();
     QTest::newRow("hmac offered to a numeric client")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << false << "12345"
-        << int(Error::ErrorHandshakeFailed) << true;
+        << int(Error::ErrorHandshakeFailed) << true << QStringLiteral("The gateway asked for the HMAC method.");
     QTest::newRow("nonce sent to an hmac client")
         << GatewaySimulator::AuthPassword << none << "12345" << true << "12345"
-        << int(Error::ErrorHandshakeFailed) << true;
+        << int(Error::ErrorHandshakeFailed) << true << QStringLiteral("The gateway asked for the numeric password method.");
     QTest::newRow("connection type refused")
         << GatewaySimulator::AuthNone << int(GatewaySimulator::FaultRefuseConnectionType)
-        << QString() << false << QString() << int(Error::ErrorAccess) << false;
+        << QString() << false << QString() << int(Error::ErrorAccess) << false << QString();
 }
 
 void tst_Protocol::handshake()
@@ -272,6 +344,7 @@ void tst_Protocol::handshake()
     QFETCH(QString, password);
     QFETCH(int, expectedError);
     QFETCH(bool, clientRefuses);
+    QFETCH(QString, detail);
 
     m_simulator->setAuthMode(authMode);
     m_simulator->setFaults(GatewaySimulator::Faults(faults));
@@ -300,6 +373,11 @@ void tst_Protocol::handshake()
 
     QTRY_COMPARE(spies.communicationError.count(), 1);
     QCOMPARE(int(errorAt(spies.communicationError).errorType()), expectedError);
+    // A gateway that asks for the other method says which: the user knows what to tick.
+    QCOMPARE(errorAt(spies.communicationError).detail(), detail);
+    if (!detail.isEmpty())
+        QCOMPARE(errorAt(spies.communicationError).errorMessage(),
+                 QStringLiteral("Handshake has failed!\n") + detail);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QCOMPARE(spies.authenticated.count(), 0);
     QCOMPARE(spies.messageReceived.count(), 0);
@@ -358,6 +436,34 @@ void tst_Protocol::scriptedHandshakeFailure_data()
         << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
     QTest::newRow("connection type not acknowledged")
         << QStringList{NACK} << false << int(Error::ErrorAccess) << QStringList{type};
+
+    // A gateway random that is no digit pairs of the right length is refused at once.
+    QTest::newRow("gateway random of letters")
+        << QStringList{QStringLiteral("*98*2##"), QStringLiteral("*#%1##").arg(QString(128, 'z'))}
+        << true << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
+    QTest::newRow("gateway random with a pair above 15")
+        << QStringList{QStringLiteral("*98*2##"),
+                       QStringLiteral("*#16%1##").arg(QStringLiteral("00").repeated(63))}
+        << true << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
+    QTest::newRow("gateway random of 100 digits")
+        << QStringList{QStringLiteral("*98*1##"), QStringLiteral("*#%1##").arg(QString(100, '1'))}
+        << true << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
+
+    // Nonces whose answer is the password itself, and frames that are no nonce.
+    QTest::newRow("nonce 0") << QStringList{QStringLiteral("*#0##")} << false
+                             << int(Error::ErrorHandshakeFailed) << QStringList{type};
+    QTest::newRow("nonce of zeros") << QStringList{QStringLiteral("*#000000000##")} << false
+                                    << int(Error::ErrorHandshakeFailed) << QStringList{type};
+    QTest::newRow("nonce complemented twice") << QStringList{QStringLiteral("*#99##")} << false
+                                              << int(Error::ErrorHandshakeFailed)
+                                              << QStringList{type};
+    QTest::newRow("nonce without its hash")
+        << QStringList{QStringLiteral("*x603356072##")} << false
+        << int(Error::ErrorHandshakeFailed) << QStringList{type};
+    QTest::newRow("short number frame") << QStringList{QStringLiteral("*15##")} << false
+                                        << int(Error::ErrorHandshakeFailed) << QStringList{type};
+    QTest::newRow("signed nonce") << QStringList{QStringLiteral("*#-603356072##")} << false
+                                  << int(Error::ErrorHandshakeFailed) << QStringList{type};
 }
 
 void tst_Protocol::scriptedHandshakeFailure()
@@ -389,16 +495,23 @@ void tst_Protocol::handshakeStallIsBounded_data()
     QTest::addColumn<QString>("greeting");
     QTest::addColumn<QStringList>("replies");
     QTest::addColumn<bool>("hmac");
+    QTest::addColumn<int>("replyDelay");
+    QTest::addColumn<int>("responseTimeout");
 
     const QString gatewayRandom
         = QStringLiteral("*#%1##").arg(QStringLiteral("0109").repeated(32));
-    QTest::newRow("no opening acknowledge") << QString() << QStringList() << false;
-    QTest::newRow("no answer to the connection type") << ACK << QStringList() << false;
+    QTest::newRow("no opening acknowledge") << QString() << QStringList() << false << 0 << 200;
+    QTest::newRow("no answer to the connection type")
+        << ACK << QStringList() << false << 0 << 200;
     QTest::newRow("no password confirmation")
-        << ACK << QStringList{QStringLiteral("*#603356072##")} << false;
-    QTest::newRow("no gateway random") << ACK << QStringList{QStringLiteral("*98*2##")} << true;
+        << ACK << QStringList{QStringLiteral("*#603356072##")} << false << 0 << 200;
+    QTest::newRow("no gateway random")
+        << ACK << QStringList{QStringLiteral("*98*2##")} << true << 0 << 200;
     QTest::newRow("no gateway proof")
-        << ACK << QStringList{QStringLiteral("*98*2##"), gatewayRandom} << true;
+        << ACK << QStringList{QStringLiteral("*98*2##"), gatewayRandom} << true << 0 << 200;
+    // Each step is answered well within the response time, the whole takes longer.
+    QTest::newRow("every step just in time")
+        << ACK << QStringList{QStringLiteral("*#603356072##"), ACK} << false << 700 << 1000;
 }
 
 void tst_Protocol::handshakeStallIsBounded()
@@ -406,15 +519,18 @@ void tst_Protocol::handshakeStallIsBounded()
     QFETCH(QString, greeting);
     QFETCH(QStringList, replies);
     QFETCH(bool, hmac);
+    QFETCH(int, replyDelay);
+    QFETCH(int, responseTimeout);
 
     ScriptedGateway gateway;
     gateway.greeting = greeting;
     gateway.replies = replies;
+    gateway.replyDelay = replyDelay;
     QVERIFY(gateway.listen());
 
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     QCOMPARE(protocol.responseTimeout(), 25000);
-    protocol.setResponseTimeout(200);
+    protocol.setResponseTimeout(responseTimeout);
     ProtocolSpies spies(&protocol);
     protocol.setConnection(LOCALHOST, gateway.port(), hmac, KelvoEnums::ConnectionTypeAction,
                            QStringLiteral("12345"));
@@ -424,9 +540,79 @@ void tst_Protocol::handshakeStallIsBounded()
     QCOMPARE(errorAt(spies.communicationError).errorType(), Error::ErrorHandshakeFailed);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QCOMPARE(spies.disconnected.count(), 1);
-    QCOMPARE(spies.authenticated.count(), 0);
     QVERIFY(!protocol.isConnected());
+    // A late answer of the gateway finds the connection closed.
+    QTest::qWait(replyDelay + 100);
+    QCOMPARE(spies.authenticated.count(), 0);
+    QCOMPARE(spies.communicationError.count(), 1);
     QVERIFY(!gateway.received.contains(QStringLiteral("*1*1*21##")));
+}
+
+void tst_Protocol::hmacHandshakeWithScriptedGateway()
+{
+    // The scripted gateway's HMAC side works: the cases below rely on it.
+    ScriptedGateway gateway;
+    gateway.replies << QStringLiteral("*98*1##") << gatewayRandomFrame();
+    gateway.answer = [](int index, const QString& frame) {
+        return index == 2 ? gatewayProofFrame(frame, QStringLiteral("s3cret")) : QString();
+    };
+    QVERIFY(gateway.listen());
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    ProtocolSpies spies(&protocol);
+    protocol.setConnection(LOCALHOST, gateway.port(), true, KelvoEnums::ConnectionTypeAction,
+                           QStringLiteral("s3cret"));
+    protocol.open(false, true);
+    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QCOMPARE(protocol.status(), KelvoEnums::StatusIdle);
+    QTRY_COMPARE(gateway.received.size(), 4);
+    QCOMPARE(gateway.received.constLast(), ACK);
+}
+
+void tst_Protocol::writeFailureEndsHandshake_data()
+{
+    QTest::addColumn<QStringList>("replies");
+    QTest::addColumn<int>("resetAfterFrame");
+
+    // The gateway resets the connection right after the frame the client answers.
+    QTest::newRow("algorithm offer") << QStringList{QStringLiteral("*98*1##")} << 0;
+    QTest::newRow("gateway proof")
+        << QStringList{QStringLiteral("*98*1##"), gatewayRandomFrame()} << 2;
+}
+
+void tst_Protocol::writeFailureEndsHandshake()
+{
+    QFETCH(QStringList, replies);
+    QFETCH(int, resetAfterFrame);
+
+    ScriptedGateway gateway;
+    gateway.replies = replies;
+    gateway.resetAfterFrame = resetAfterFrame;
+    gateway.answer = [](int index, const QString& frame) {
+        return index == 2 ? gatewayProofFrame(frame, QStringLiteral("s3cret")) : QString();
+    };
+    QVERIFY(gateway.listen());
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    protocol.setResponseTimeout(300);
+    ProtocolSpies spies(&protocol);
+    QStringList events;
+    connect(&protocol, &Protocol::disconnected, this, [&] { events << QStringLiteral("disconnected"); });
+    connect(&protocol, &Protocol::authenticated, this, [&] { events << QStringLiteral("authenticated"); });
+    connect(&protocol, &Protocol::communicationError, this,
+            [&](const Error& error) { events << QStringLiteral("error %1").arg(error.errorType()); });
+    protocol.setConnection(LOCALHOST, gateway.port(), true, KelvoEnums::ConnectionTypeAction,
+                           QStringLiteral("s3cret"));
+    protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
+
+    QTRY_VERIFY(!events.isEmpty());
+    QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
+    // Nothing follows the failure: no state written after it, no late time-out.
+    QTest::qWait(900);
+    QCOMPARE(events.filter(QStringLiteral("error")).size(), 1);
+    QCOMPARE(events.filter(QStringLiteral("authenticated")), QStringList());
+    QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
+    QVERIFY(!protocol.isConnected());
 }
 
 void tst_Protocol::hmacClientRandomIsNotRepeated_data()
@@ -569,10 +755,19 @@ void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
 
+    QStringList events;
+    connect(&protocol, &Protocol::disconnected, this, [&] { events << QStringLiteral("disconnected"); });
+    connect(&protocol, &Protocol::communicationError, this,
+            [&](const Error& error) { events << QStringLiteral("error %1").arg(error.errorType()); });
+
     QTRY_COMPARE(spies.disconnected.count(), 1);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QVERIFY(m_logLines.contains(qMakePair(Logger::Trace, QStringLiteral("Wait for responce TIMEOUT"))));
-    QCOMPARE(spies.communicationError.count(), 0);
+    // Closed because the gateway went silent: the close is reported with its reason, after it.
+    QCOMPARE(events, QStringList() << QStringLiteral("disconnected") << QStringLiteral("error 6"));
+    QCOMPARE(errorAt(spies.communicationError).errorMessage(),
+             QStringLiteral("The operation timed out!"));
+    QCOMPARE(spies.connectionError.count(), 0);
     QCOMPARE(spies.connected.count(), 1);
     QTRY_COMPARE(m_simulator->sessionCount(), 0);
 }
@@ -599,8 +794,36 @@ void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
                  QStringList() << Message::MSG_BEGIN_ACTION_SOCKET << QStringLiteral("*1*1*23##"));
     QCOMPARE(receivedBy(*m_simulator, 1),
              QStringList() << Message::MSG_BEGIN_ACTION_SOCKET << QStringLiteral("*1*1*21##"));
-    QCOMPARE(spies.communicationError.count(), 0);
     QTRY_COMPARE(protocol.status(), KelvoEnums::StatusClosed);
+    // Reopening for the waiting frames is routine; only the final close is reported.
+    QTRY_COMPARE(spies.communicationError.count(), 1);
+    QCOMPARE(errorAt(spies.communicationError).errorType(), Error::ErrorTimeout);
+    QCOMPARE(spies.disconnected.count(), 3);
+}
+
+void tst_Protocol::framesForSilentGatewayStayBounded()
+{
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    ProtocolSpies spies(&protocol);
+    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
+                           KelvoEnums::ConnectionTypeAction, QString());
+    protocol.open(false, false);
+    QTRY_COMPARE(spies.authenticated.count(), 1);
+
+    // The first frame waits for its acknowledge; a timer keeps sending behind it.
+    const int excess = 25;
+    for (int i = 0; i <= MessageQueue::CAPACITY + excess; ++i)
+        protocol.sendMessage(Message(QStringLiteral("*1*1*%1##").arg(10 + i % 90)));
+    QCOMPARE(protocol.status(), KelvoEnums::StatusWaitingForServerAck);
+    int dropped = 0;
+    for (const auto& line : qAsConst(m_logLines)) {
+        if (line.first == Logger::Warning
+            && line.second.startsWith(QStringLiteral("Outgoing queue full")))
+            ++dropped;
+    }
+    QCOMPARE(dropped, excess);
 }
 
 void tst_Protocol::defaultReconnectOptions_data()
@@ -702,6 +925,69 @@ void tst_Protocol::failedReconnectStopsReconnecting()
     QCOMPARE(errorAt(spies.connectionError).errorType(), Error::ErrorConnectionRefused);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QCOMPARE(protocol.reconnectInterval(), -1);
+}
+
+void tst_Protocol::reconfiguringLiveConnectionReportsItsEnd_data()
+{
+    QTest::addColumn<KelvoEnums::ConnectionType>("type");
+    QTest::addColumn<QString>("stage");
+
+    // A live event connection ends and comes back on the new gateway.
+    QTest::newRow("authenticated event connection")
+        << KelvoEnums::ConnectionTypeMonitor << QStringLiteral("authenticated");
+    // A command connection ends: no time-out comes later, nothing reopens.
+    QTest::newRow("command waiting for its acknowledge")
+        << KelvoEnums::ConnectionTypeAction << QStringLiteral("waiting for acknowledge");
+    QTest::newRow("command in its handshake")
+        << KelvoEnums::ConnectionTypeAction << QStringLiteral("handshake");
+}
+
+void tst_Protocol::reconfiguringLiveConnectionReportsItsEnd()
+{
+    QFETCH(KelvoEnums::ConnectionType, type);
+    QFETCH(QString, stage);
+
+    ScriptedGateway silent;
+    silent.greeting.clear();
+    QVERIFY(silent.listen());
+    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+    GatewaySimulator second;
+    QVERIFY(second.listen(QHostAddress::LocalHost, 0));
+
+    Protocol protocol(type);
+    protocol.setResponseTimeout(300);
+    ProtocolSpies spies(&protocol);
+    if (stage == QLatin1String("handshake")) {
+        protocol.setConnection(LOCALHOST, silent.port(), false, type, QString());
+        protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
+        QTRY_COMPARE(spies.connected.count(), 1);
+        QCOMPARE(protocol.status(), KelvoEnums::StatusWaitingForOpen);
+    } else {
+        protocol.setConnection(LOCALHOST, m_simulator->port(), false, type, QString());
+        if (stage == QLatin1String("authenticated")) {
+            protocol.open(true, false);
+            QTRY_COMPARE(spies.authenticated.count(), 1);
+        } else {
+            protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
+            QTRY_COMPARE(protocol.status(), KelvoEnums::StatusWaitingForServerAck);
+        }
+    }
+
+    protocol.setConnection(LOCALHOST, second.port(), false, type, QString());
+    QCOMPARE(spies.disconnected.count(), 1);
+    if (type == KelvoEnums::ConnectionTypeMonitor) {
+        QTRY_COMPARE(spies.authenticated.count(), 2);
+        QCOMPARE(second.authenticatedSessionCount(GatewaySimulator::SessionEvent), 1);
+        QCOMPARE(protocol.status(), KelvoEnums::StatusIdle);
+    } else {
+        QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
+        QTest::qWait(900);
+        QCOMPARE(spies.communicationError.count(), 0);
+        QCOMPARE(second.sessionCount(), 0);
+        QVERIFY(!m_logLines.contains(
+            qMakePair(Logger::Trace, QStringLiteral("Wait for responce TIMEOUT"))));
+    }
+    QCOMPARE(spies.disconnected.count(), 1);
 }
 
 void tst_Protocol::readyToCloseAtOnce_data()

@@ -187,20 +187,21 @@ private slots:
         QCOMPARE(readPeer(wire.size() + 6), wire + "*#*1##");
     }
 
-    void sendDropsPartialFrame()
+    void sendKeepsPartialFrame()
     {
+        // A gateway frame arrives in two segments and a keep-alive leaves in between.
         QVERIFY(connectLink());
         QSignalSpy received(m_link.get(), &PhysicalLayer::messageReceived);
         m_peer->write("*1*1*2");
         QTRY_COMPARE(m_link->bufferedSize(), 6);
 
-        QVERIFY(m_link->send(Message(QStringLiteral("*99*0##"), Message::PriorityHigh)));
-        QCOMPARE(m_link->bufferedSize(), 0);
-        QCOMPARE(readPeer(7), QByteArray("*99*0##"));
+        QVERIFY(m_link->send(Message(QStringLiteral("*#*1##"), Message::PriorityHigh)));
+        QCOMPARE(m_link->bufferedSize(), 6);
+        QCOMPARE(readPeer(6), QByteArray("*#*1##"));
 
         m_peer->write("1##*#*1##");
         QTRY_COMPARE(received.count(), 2);
-        QCOMPARE(frames(received), (QStringList{"1##", "*#*1##"}));
+        QCOMPARE(frames(received), (QStringList{"*1*1*21##", "*#*1##"}));
     }
 
     void sendWhileReceivingKeepsCompleteFrames()
@@ -324,6 +325,18 @@ private slots:
         m_peer->write("*#*1##");
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(logTexts(Logger::Trace), (QStringList{sentLine, receivedLine}));
+    }
+
+    void trafficLogKeepsOneFramePerLine()
+    {
+        // Line breaks between frames, and escape sequences in one, stay inside the line.
+        QVERIFY(connectLink());
+        QSignalSpy received(m_link.get(), &PhysicalLayer::messageReceived);
+        m_peer->write("*1*1*21##\r\n*1*\x1b[2J0*21##");
+        QTRY_COMPARE(received.count(), 2);
+        QCOMPARE(logTexts(Logger::Trace),
+                 (QStringList{"127.0.0.1      -ACT Received:  *1*1*21##",
+                              "127.0.0.1      -ACT Received:  \\x0d\\x0a*1*\\x1b[2J0*21##"}));
     }
 
     void refusedConnectionIsConnectionError()

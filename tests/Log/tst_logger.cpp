@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <type_traits>
+
 using Velmar::Log::Logger;
 
 class tst_Logger : public QObject
@@ -72,6 +74,67 @@ private slots:
         }
         QCOMPARE(seen, written);
         QFile::remove(path);
+    }
+
+    void outOfRangeNumbersAreClamped_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("above") << 7 << int(Logger::Verbose);
+        QTest::newRow("far above") << 1000 << int(Logger::Verbose);
+        QTest::newRow("below") << -3 << int(Logger::Silent);
+    }
+
+    void outOfRangeNumbersAreClamped()
+    {
+        // A mode number from the command line is cast before it is checked: the
+        // enumerations have a fixed type, so the cast itself stays defined.
+        static_assert(std::is_same<std::underlying_type<Logger::Mode>::type, int>::value,
+                      "Logger::Mode holds any int");
+        static_assert(std::is_same<std::underlying_type<Logger::Severity>::type, int>::value,
+                      "Logger::Severity holds any int");
+        QFETCH(int, number);
+        QFETCH(int, mode);
+        const Logger::Mode requested = Logger::Mode(number);
+        Logger::initialize(requested, QString());
+        QCOMPARE(int(Logger::mode()), mode);
+
+        QStringList lines;
+        Logger::setLineHandler([&](Logger::Severity severity, const QString& t) {
+            lines << QString::number(int(severity)) + QLatin1Char(' ') + t;
+        });
+        const Logger::Severity severity = Logger::Severity(number);
+        Logger(severity) << "odd";
+        QCOMPARE(lines, QStringList{QString::number(number) + QStringLiteral(" odd")});
+    }
+
+    void controlCharactersAreEscaped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << QStringLiteral("*1*1*21##") << QStringLiteral("*1*1*21##");
+        QTest::newRow("line breaks") << QStringLiteral("*1*1*21##\r\n*1*0*21##")
+                                     << QStringLiteral("*1*1*21##\\x0d\\x0a*1*0*21##");
+        QTest::newRow("forged line")
+            << QStringLiteral("*1##\n2030-01-01 00:00:00.000 ERROR fake")
+            << QStringLiteral("*1##\\x0a2030-01-01 00:00:00.000 ERROR fake");
+        QTest::newRow("terminal escape") << QStringLiteral("\x1b[2J*1##")
+                                         << QStringLiteral("\\x1b[2J*1##");
+        QTest::newRow("zero, delete and C1")
+            << QStringLiteral("a") + QChar(0) + QStringLiteral("b\u007fc\u009bd\u00e9")
+            << QStringLiteral("a\\x00b\\x7fc\\x9bd\u00e9");
+    }
+
+    void controlCharactersAreEscaped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QCOMPARE(Logger::printable(text), written);
+
+        QStringList lines;
+        Logger::setLineHandler([&](Logger::Severity, const QString& t) { lines << t; });
+        Logger(Logger::Trace) << "192.0.2.1      -ACT" << text;
+        QCOMPARE(lines, QStringList{QStringLiteral("192.0.2.1      -ACT ") + written});
     }
 
     void switchTexts()

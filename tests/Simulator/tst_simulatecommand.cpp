@@ -88,6 +88,14 @@ void tst_SimulateCommand::listensAndLogsFrames()
     QVERIFY(simulate.waitForLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} #1 command -> "
                                                 "\\*#\\d+##$"))
                 .hasMatch());
+
+    // A frame holding a line break and a time stamp stays one line of the trace.
+    client.write("*1\n12:00:00.000 #1 command -> *#*1\x1b[2J##");
+    QVERIFY(simulate.waitForLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} #1 command <- "
+                                                "\\*1\\\\x0a12:00:00\\.000 #1 command -> "
+                                                "\\*#\\*1\\\\x1b\\[2J##$"))
+                .hasMatch());
+    QVERIFY(simulate.lines.filter(QStringLiteral("12:00:00.000")).size() == 1);
 }
 
 void tst_SimulateCommand::stopsOnSignal_data()

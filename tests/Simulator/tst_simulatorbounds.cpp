@@ -1,0 +1,206 @@
+#include <Simulator/GatewaySimulator.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+using Velmar::Simulator::GatewaySimulator;
+
+namespace {
+
+const QString ACK = QStringLiteral("*#*1##");
+const QString NACK = QStringLiteral("*#*0##");
+const int WAIT = 15000;
+// What the simulator may grow by while a client abuses it; the faults it guards
+// against grew it by hundreds of megabytes.
+const qint64 GROWTH_LIMIT = 64 * 1024 * 1024;
+
+/** The resident memory of this process, in bytes; 0 when it cannot be read. */
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+/**
+ * A client that opens a session of the given type and then, when asked, stops
+ * reading: what the simulator sends then piles up in the kernel and in the
+ * simulator, as with a client that hangs.
+ */
+class Client
+{
+public:
+    explicit Client(quint16 port) { m_socket.connectToHost(QHostAddress::LocalHost, port); }
+
+    /** Opens a session without authentication; true once it is acknowledged. */
+    bool open(const QString& typeFrame)
+    {
+        if (!QTest::qWaitFor([&] { return m_socket.bytesAvailable() >= 6; }, WAIT))
+            return false;
+        if (m_socket.read(6) != ACK.toLatin1())
+            return false;
+        m_socket.write(typeFrame.toLatin1());
+        if (!QTest::qWaitFor([&] { return m_socket.bytesAvailable() >= 6; }, WAIT))
+            return false;
+        return m_socket.read(6) == ACK.toLatin1();
+    }
+
+    void stopReading() { m_socket.setReadBufferSize(1); }
+
+    QTcpSocket m_socket;
+};
+
+} // namespace
+
+/** Each case plays a client that abuses the simulator for a few seconds. */
+class tst_SimulatorBounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void eventSessionThatDoesNotReadIsDropped();
+    void requestsWhoseAnswersAreNotReadAreNotRead();
+    void plantStaysBounded();
+    void frameLogStaysBoundedInBytes();
+
+private:
+    std::unique_ptr<GatewaySimulator> m_simulator;
+};
+
+void tst_SimulatorBounds::init()
+{
+    m_simulator.reset(new GatewaySimulator);
+    QVERIFY(m_simulator->listen(QHostAddress::LocalHost, 0));
+}
+
+void tst_SimulatorBounds::cleanup()
+{
+    m_simulator.reset();
+}
+
+void tst_SimulatorBounds::eventSessionThatDoesNotReadIsDropped()
+{
+    m_simulator->setFrameLogEnabled(false);
+    Client client(m_simulator->port());
+    QVERIFY(client.open(QStringLiteral("*99*1##")));
+    client.stopReading();
+    QSignalSpy closed(m_simulator.get(), &GatewaySimulator::sessionClosed);
+    const qint64 before = residentBytes();
+
+    // One event at a time, as a busy plant reports them, until the session goes.
+    const int maxEvents = 2000000;
+    int pushed = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (closed.isEmpty() && pushed < maxEvents && elapsed.elapsed() < WAIT) {
+        for (int i = 0; i < 1000; ++i)
+            m_simulator->pushEvent(QStringLiteral("*1*1*21##"));
+        pushed += 1000;
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(!closed.isEmpty(), qPrintable(QStringLiteral("%1 events pushed").arg(pushed)));
+    QCOMPARE(m_simulator->sessionCount(), 0);
+    QVERIFY2(residentBytes() - before < GROWTH_LIMIT,
+             qPrintable(QStringLiteral("grew by %1 bytes").arg(residentBytes() - before)));
+}
+
+void tst_SimulatorBounds::requestsWhoseAnswersAreNotReadAreNotRead()
+{
+    // A full plant: a general status request is answered with one frame per light.
+    for (int i = 0; i < 9900; ++i)
+        m_simulator->setLightLevel(QStringLiteral("%1#%2").arg(11 + i % 89).arg(i / 89), 1);
+    m_simulator->setFrameLogEnabled(false);
+    Client abuser(m_simulator->port());
+    QVERIFY(abuser.open(QStringLiteral("*99*0##")));
+    abuser.stopReading();
+    const qint64 before = residentBytes();
+
+    // 7 KB of requests, each asking for every light, and none of the answers read.
+    abuser.m_socket.write(QByteArray("*#1*0##").repeated(1000));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTest::qWait(3000);
+    // The simulator shares this thread: answering everything at once would stall it.
+    QVERIFY2(elapsed.elapsed() < 8000,
+             qPrintable(QStringLiteral("stalled for %1 ms").arg(elapsed.elapsed())));
+
+    // Meanwhile another client is served.
+    Client other(m_simulator->port());
+    QVERIFY(other.open(QStringLiteral("*99*0##")));
+    other.m_socket.write("*#1*21##");
+    QVERIFY(QTest::qWaitFor([&] { return other.m_socket.bytesAvailable() >= 15; }, WAIT));
+    QCOMPARE(other.m_socket.readAll(), QByteArray("*1*0*21##*#*1##"));
+    QVERIFY2(residentBytes() - before < GROWTH_LIMIT,
+             qPrintable(QStringLiteral("grew by %1 bytes").arg(residentBytes() - before)));
+}
+
+void tst_SimulatorBounds::plantStaysBounded()
+{
+    m_simulator->setFrameLogEnabled(false);
+    Client client(m_simulator->port());
+    QVERIFY(client.open(QStringLiteral("*99*0##")));
+
+    // Commands to 12,000 new points, then frames naming a very long address.
+    const int count = 12000;
+    QByteArray frames;
+    for (int i = 0; i < count; ++i)
+        frames += QStringLiteral("*1*1*11#%1##").arg(i).toLatin1();
+    frames += "*1*1*11#" + QByteArray(1000, '1') + "##";
+    frames += "*#1*11#" + QByteArray(1000, '1') + "##";
+    client.m_socket.write(frames);
+
+    QByteArray answers;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            answers += client.m_socket.readAll();
+            return answers.size() >= 6 * (count + 2);
+        },
+        WAIT));
+    // The plant starts with eight lights and three shutters.
+    const int accepted = 10000 - 11;
+    QCOMPARE(answers.count(ACK.toLatin1()), accepted);
+    QCOMPARE(answers.count(NACK.toLatin1()), count - accepted + 2);
+    QCOMPARE(m_simulator->lightLevel(QStringLiteral("11#%1").arg(accepted - 1)), 1);
+    QCOMPARE(m_simulator->lightLevel(QStringLiteral("11#%1").arg(accepted)), -1);
+    // Points the plant knows still work.
+    client.m_socket.write("*1*1*21##");
+    QVERIFY(QTest::qWaitFor([&] { return client.m_socket.bytesAvailable() >= 6; }, WAIT));
+    QCOMPARE(client.m_socket.readAll(), ACK.toLatin1());
+}
+
+void tst_SimulatorBounds::frameLogStaysBoundedInBytes()
+{
+    Client client(m_simulator->port());
+    QVERIFY(client.open(QStringLiteral("*99*0##")));
+
+    // 300 frames of 60 KB: refused, but each one is logged.
+    const QByteArray frame = "*1*1*" + QByteArray(60000, '1') + "##";
+    for (int i = 0; i < 300; ++i)
+        client.m_socket.write(frame);
+    QVERIFY(QTest::qWaitFor([&] { return client.m_socket.bytesAvailable() >= 6 * 300; }, WAIT));
+
+    qint64 held = 0;
+    const QList<GatewaySimulator::FrameLogEntry> log = m_simulator->frameLog();
+    for (const GatewaySimulator::FrameLogEntry& entry : log)
+        held += 2 * entry.text.size();
+    QVERIFY2(held <= GatewaySimulator::MAX_LOG_BYTES,
+             qPrintable(QStringLiteral("the log holds %1 bytes").arg(held)));
+    QVERIFY(log.size() > 10);
+    QCOMPARE(log.constLast().text, NACK);
+}
+
+QTEST_GUILESS_MAIN(tst_SimulatorBounds)
+#include "tst_simulatorbounds.moc"
