@@ -1,5 +1,7 @@
 #include "ConnectionSession.h"
 
+#include "FrameDecoder.h"
+
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/Message.h>
 #include <Log/Logger.h>
@@ -20,6 +22,16 @@ ConnectionSession::ConnectionSession(QEventLoop* loop, bool monitor)
     : m_loop(loop)
     , m_monitor(monitor)
 {
+}
+
+ConnectionSession::~ConnectionSession() = default;
+
+void ConnectionSession::setDecoding(bool decoding)
+{
+    if (decoding && !m_decoder)
+        m_decoder.reset(new FrameDecoder);
+    else if (!decoding)
+        m_decoder.reset();
 }
 
 void ConnectionSession::disconnected(const Driver*, bool monitor)
@@ -56,7 +68,13 @@ void ConnectionSession::finish(int code)
 void ConnectionSession::printFrame(const Message& message)
 {
     // The gateway's text must not drive the terminal: one frame, one printable line.
-    const QByteArray line = Log::Logger::printable(message.text).toUtf8() + '\n';
+    QString text = message.text;
+    if (m_decoder) {
+        const QStringList meanings = m_decoder->decode(message);
+        if (!meanings.isEmpty())
+            text += QStringLiteral("  ") + meanings.join(QStringLiteral("; "));
+    }
+    const QByteArray line = Log::Logger::printable(text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
 }

@@ -2,6 +2,8 @@
 
 #include <KelvoDriver/Listener.h>
 
+#include <memory>
+
 QT_BEGIN_NAMESPACE
 class QEventLoop;
 QT_END_NAMESPACE
@@ -14,11 +16,17 @@ namespace Cli {
  * prints the frames it receives, one per line, and ends the loop with the exit
  * status, 2 after printing the error when the connection fails or closes.
  */
+class FrameDecoder;
+
 class ConnectionSession : public KelvoDriver::Listener
 {
 public:
     /** @p monitor chooses the event connection, otherwise the command connection. */
     ConnectionSession(QEventLoop* loop, bool monitor);
+    ~ConnectionSession();
+
+    /** Prints beside each frame what it means for the devices (FrameDecoder). */
+    void setDecoding(bool decoding);
 
     void disconnected(const KelvoDriver::Driver* driver, bool monitor) override;
     void communicationError(const KelvoDriver::Driver* driver, bool monitor,
@@ -32,7 +40,8 @@ public:
 protected:
     /** True for a callback about another connection, or once finished. */
     bool ignores(bool monitor) const { return monitor != m_monitor || m_finished; }
-    static void printFrame(const KelvoDriver::Message& message);
+    /** Prints the frame with its meaning when decoding, control characters escaped. */
+    void printFrame(const KelvoDriver::Message& message);
     void finishWithError(const QString& message);
     /** Called once, just before the event loop is told to end. */
     virtual void finishing() {}
@@ -41,6 +50,7 @@ private:
     QEventLoop* m_loop;
     bool m_monitor;
     bool m_finished = false;
+    std::unique_ptr<FrameDecoder> m_decoder;
 };
 
 } // namespace Cli

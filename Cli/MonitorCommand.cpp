@@ -60,8 +60,12 @@ int MonitorCommand::run(const QStringList& arguments)
         QStringLiteral("count"), QStringLiteral("Stop after N frames."), QStringLiteral("N"));
     const QCommandLineOption secondsOption(
         QStringLiteral("seconds"), QStringLiteral("Stop after S seconds."), QStringLiteral("S"));
+    const QCommandLineOption decodeOption(
+        QStringLiteral("decode"),
+        QStringLiteral("Print beside each frame what it means, e.g. \"light 21: on\"."));
     parser.addOption(countOption);
     parser.addOption(secondsOption);
+    parser.addOption(decodeOption);
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
         return exitCode;
@@ -85,6 +89,7 @@ int MonitorCommand::run(const QStringList& arguments)
 
     QEventLoop loop;
     MonitorSession session(&loop, count);
+    session.setDecoding(parser.isSet(decodeOption));
     QTimer stopTimer;
     if (seconds > 0) {
         stopTimer.setSingleShot(true);

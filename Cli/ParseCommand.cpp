@@ -1,5 +1,6 @@
 #include "ParseCommand.h"
 
+#include "FrameDecoder.h"
 #include "SubcommandParser.h"
 
 #include <KelvoDriver/Message.h>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <memory>
 
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
@@ -41,6 +43,12 @@ int ParseCommand::run(const QStringList& arguments)
         "Parses frames the way typed frames are parsed (white space trimmed, the \"##\" end\n"
         "completed) and prints each one as a JSON object on its own line."));
     QCommandLineParser& parser = cli.parser();
+    const QCommandLineOption decodeOption(
+        QStringLiteral("decode"),
+        QStringLiteral("Add what each frame means as a \"decoded\" array, such as\n"
+                       "[\"light 21: on\"]. Frames of an energy series are read in the order\n"
+                       "given."));
+    parser.addOption(decodeOption);
     parser.addPositionalArgument(QStringLiteral("FRAME"),
                                  QStringLiteral("Frames to parse, such as \"*1*1*21##\"."),
                                  QStringLiteral("FRAME..."));
@@ -52,9 +60,16 @@ int ParseCommand::run(const QStringList& arguments)
     if (frames.isEmpty())
         return cli.usageError(QStringLiteral("no frame given"));
 
+    std::unique_ptr<FrameDecoder> decoder;
+    if (parser.isSet(decodeOption))
+        decoder.reset(new FrameDecoder);
     for (const QString& frame : frames) {
-        const QByteArray line
-            = QJsonDocument(toJson(Message(frame))).toJson(QJsonDocument::Compact) + '\n';
+        const Message message(frame);
+        QJsonObject object = toJson(message);
+        if (decoder)
+            object.insert(QStringLiteral("decoded"),
+                          QJsonArray::fromStringList(decoder->decode(message)));
+        const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
     std::fflush(stdout);

@@ -114,8 +114,12 @@ int SendCommand::run(const QStringList& arguments)
         QStringLiteral("timeout-ms"),
         QStringLiteral("Longest wait for each answer, in milliseconds (default 30000)."),
         QStringLiteral("N"), QString::number(DEFAULT_TIMEOUT_MS));
+    const QCommandLineOption decodeOption(
+        QStringLiteral("decode"),
+        QStringLiteral("Print beside each frame what it means, e.g. \"light 21: on\"."));
     parser.addOption(priorityOption);
     parser.addOption(timeoutOption);
+    parser.addOption(decodeOption);
     parser.addPositionalArgument(QStringLiteral("FRAME"), QStringLiteral("Frames to send."),
                                  QStringLiteral("FRAME..."));
     int exitCode = 0;
@@ -151,6 +155,7 @@ int SendCommand::run(const QStringList& arguments)
 
     QEventLoop loop;
     SendSession session(&loop, frames.size(), timeoutMs);
+    session.setDecoding(parser.isSet(decodeOption));
     Driver driver;
     // The session's own timer decides; the connection must neither act first nor reconnect.
     driver.setResponseTimeout(boundedSum(qint64(timeoutMs) + 1000));

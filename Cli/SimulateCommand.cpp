@@ -60,7 +60,8 @@ int SimulateCommand::run(const QStringList& arguments)
 {
     SubcommandParser cli(QStringLiteral("simulate"),
                          QStringLiteral("Run a simulated KelvoNet gateway and print every frame "
-                                        "it receives and sends."),
+                                        "it receives and sends.\n\nThe simulated installation:\n")
+                             + GatewaySimulator::plantDescription(),
                          SubcommandParser::ErrorPlain);
     QCommandLineParser& parser = cli.parser();
     const QCommandLineOption bindOption(QStringLiteral("bind"),

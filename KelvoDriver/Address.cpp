@@ -1,5 +1,7 @@
 #include "Address.h"
 
+#include "UserMessages/AbstractUserMessage.h"
+
 #include <QVector>
 
 namespace Velmar {
@@ -96,6 +98,11 @@ QList<int> Address::toTokens(const QString& where)
         result.append(value);
     }
     return result;
+}
+
+QString Address::toString(Direction direction) const
+{
+    return UserMessages::AbstractUserMessage::createAddressString(*this, direction);
 }
 
 bool Address::operator==(const Address& other) const

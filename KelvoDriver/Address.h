@@ -69,6 +69,9 @@ public:
      */
     static QList<int> toTokens(const QString& where);
 
+    /** The WHERE text of this address, written by the typed message class of its device type. */
+    QString toString(Direction direction) const;
+
     bool operator==(const Address& other) const;
     bool operator!=(const Address& other) const { return !(*this == other); }
 

@@ -2,6 +2,18 @@
 
 #include "IntegerReader.h"
 
+#include "UserMessages/AutomationMessage.h"
+#include "UserMessages/CenMessage.h"
+#include "UserMessages/CenPlusMessage.h"
+#include "UserMessages/InterfaceDeviceMessage.h"
+#include "UserMessages/LightSensorMessage.h"
+#include "UserMessages/LightsMessage.h"
+#include "UserMessages/LoadManagementMessage.h"
+#include "UserMessages/PresenceSensorMessage.h"
+#include "UserMessages/ScenarioMessage.h"
+#include "UserMessages/ScenarioPlusMessage.h"
+#include "UserMessages/TemperatureMessage.h"
+
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -467,6 +479,254 @@ QString Message::createPasswordMessage(const QString& password)
 QString Message::createHMACClientMessage(const QString& random, const QString& hash)
 {
     return QLatin1String("*#") + random + STAR + hash + MSG_END;
+}
+
+Message Message::createLightMessage(const QString& where, bool on)
+{
+    return UserMessages::LightsMessage::createOnOffMessage(where, on);
+}
+
+Message Message::createLightUpMessage(const QString& where, bool up)
+{
+    return UserMessages::LightsMessage::createLightUpMessage(where, up);
+}
+
+Message Message::createDimmer10Message(const QString& where, int level)
+{
+    return UserMessages::LightsMessage::createDimmer10Message(where, level);
+}
+
+Message Message::createDimmer100Message(const QString& where, int level, int speed)
+{
+    return UserMessages::LightsMessage::createDimmer100Message(where, level, speed);
+}
+
+Message Message::createLightStatusMessage(const QString& where)
+{
+    return UserMessages::LightsMessage::createLightStatusMessage(where);
+}
+
+Message Message::createDimmer100StatusMessage(const QString& where)
+{
+    return UserMessages::LightsMessage::createDimmer100StatusMessage(where);
+}
+
+Message Message::createShutterMessage(const QString& where, ShutterCommandType type)
+{
+    return UserMessages::AutomationMessage::createShutterMessage(where, type);
+}
+
+Message Message::createShutterStatusMessage(const QString& where)
+{
+    return UserMessages::AutomationMessage::createShutterStatusMessage(where);
+}
+
+Message Message::createServerMessage(ServerCommandType type, const QDate& date, const QTime& time,
+                                     int zone)
+{
+    return UserMessages::InterfaceDeviceMessage::createMessage(type, date, time, zone);
+}
+
+Message Message::createServerStatusMessage(ServerSettings setting)
+{
+    return UserMessages::InterfaceDeviceMessage::createStatusMessage(setting);
+}
+
+Message Message::createLightSensorStatusMessage(const QString& where, bool lighting2)
+{
+    return UserMessages::LightSensorMessage::createStatusMessage(where, lighting2);
+}
+
+Message Message::createLightSensorsGatewayTypeRecognitionMessage()
+{
+    return UserMessages::LightSensorMessage::createGatewayTypeRecognitionMessage();
+}
+
+Message Message::createPresenceSensorGranularityStatusMessage(const QString& where)
+{
+    return UserMessages::PresenceSensorMessage::createGranularityMessage(where);
+}
+
+Message Message::createTemperatureStatusMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createStatusMessage(where);
+}
+
+Message Message::createTemperatureZoneStatusMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createZoneStatusMessage(where);
+}
+
+Message Message::createNotControlledZoneStatusMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createNotControlledZoneStatusMessage(where);
+}
+
+Message Message::createFancoilSetupStatusMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createFancoilSetupStatusMessage(where);
+}
+
+Message Message::createAirConditionerStatusMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createAirConditionerStatusMessage(where);
+}
+
+Message Message::createExternalTemperatureProbeStatusMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createExternalStatusMessage(where);
+}
+
+Message Message::createUnlockTemperatureUnitMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createUnlockTemperatureUnitMessage(where);
+}
+
+Message Message::createSetTemperatureUnitAutoModeMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createSetTemperatureUnitAutoModeMessage(where);
+}
+
+Message Message::createSwitchOffTemperatureUnitMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createSwitchOffTemperatureUnitMessage(where);
+}
+
+Message Message::createSetGenericProtectionModeMessage(const QString& where)
+{
+    return UserMessages::TemperatureMessage::createSetGenericProtectionModeMessage(where);
+}
+
+Message Message::createSetTemperatureManuallyMessage(const QString& where, float temperature)
+{
+    return UserMessages::TemperatureMessage::createSetTemperatureManuallyMessage(where,
+                                                                               temperature);
+}
+
+Message Message::createSetFancoilSpeedMessage(const QString& where,
+                                              Utilities::Devices::DeviceEnums::FancoilSetup setup)
+{
+    return UserMessages::TemperatureMessage::createSetFancoilSpeedMessage(where, setup);
+}
+
+Message Message::createSetAirConditionerProperties(
+    const QString& where,
+    const Utilities::Value<Utilities::Devices::DeviceEnums::AirConditionerMode>& mode,
+    const Utilities::Value<float>& temperature,
+    const Utilities::Value<Utilities::Devices::DeviceEnums::AirConditionerSpeed>& speed,
+    const Utilities::Value<Utilities::Devices::DeviceEnums::AirConditionerSwing>& swing)
+{
+    return UserMessages::TemperatureMessage::createSetAirConditionerProperties(
+        where, mode, temperature, speed, swing);
+}
+
+Message Message::createScenarioMessage(const QString& where, int scenario)
+{
+    return UserMessages::ScenarioMessage::createMessage(where, scenario);
+}
+
+Message Message::createScenarioPlusMessage(const QString& where, bool start, int value)
+{
+    return UserMessages::ScenarioPlusMessage::createMessage(where, start, value);
+}
+
+Message Message::createCenMessage(const QString& where, int button, CenAction action)
+{
+    return UserMessages::CenMessage::createMessage(where, button, action);
+}
+
+Message Message::createCenPlusMessage(const QString& where, int button, CenPlusAction action)
+{
+    return UserMessages::CenPlusMessage::createMessage(where, button, action);
+}
+
+Message Message::createStartAutoUpdateMessage(const QString& where,
+                                              Utilities::Devices::DeviceEnums::EnergyType type,
+                                              int interval)
+{
+    return UserMessages::LoadManagementMessage::createStartAutoUpdateMessage(where, type,
+                                                                            interval);
+}
+
+Message Message::createStopAutoUpdateMessage(const QString& where,
+                                             Utilities::Devices::DeviceEnums::EnergyType type)
+{
+    return UserMessages::LoadManagementMessage::createStopAutoUpdateMessage(where, type);
+}
+
+Message Message::createCurrentDayTotalMessage(const QString& where)
+{
+    return UserMessages::LoadManagementMessage::createCurrentDayTotalMessage(where);
+}
+
+Message Message::createDayPerHourMessage(const QString& where, int month, int day, bool old)
+{
+    return UserMessages::LoadManagementMessage::createDayPerHourMessage(where, month, day, old);
+}
+
+Message Message::createCurrentMonthTotalMessage(const QString& where)
+{
+    return UserMessages::LoadManagementMessage::createCurrentMonthTotalMessage(where);
+}
+
+Message Message::createMonthTotalMessage(const QString& where, int year, int month)
+{
+    return UserMessages::LoadManagementMessage::createMonthTotalMessage(where, year, month);
+}
+
+Message Message::createMonthPerDayMessage(const QString& where, int month, bool old)
+{
+    return UserMessages::LoadManagementMessage::createMonthPerDayMessage(where, month, old);
+}
+
+Message Message::createMonthPerHourMessage(const QString& where, int month, bool old)
+{
+    return UserMessages::LoadManagementMessage::createMonthPerHourMessage(where, month, old);
+}
+
+Message Message::createMonthPerDayPrevMessage(const QString& where, int month)
+{
+    return UserMessages::LoadManagementMessage::createMonthPerDayPrevMessage(where, month);
+}
+
+Message Message::createInstantEnergyMessage(const QString& where)
+{
+    return UserMessages::LoadManagementMessage::createInstantEnergyMessage(where);
+}
+
+Message Message::createInstantGasMessage(const QString& where)
+{
+    return UserMessages::LoadManagementMessage::createInstantGasMessage(where);
+}
+
+Message Message::createInstantHeatMessage(const QString& where)
+{
+    return UserMessages::LoadManagementMessage::createInstantHeatMessage(where);
+}
+
+Message Message::createInstantWaterMessage(const QString& where)
+{
+    return UserMessages::LoadManagementMessage::createInstantWaterMessage(where);
+}
+
+Message Message::createLoadActuatorStatusMessage(const QString& where)
+{
+    return UserMessages::LoadManagementMessage::createActuatorStatusMessage(where);
+}
+
+Message Message::createForceActuatorMessage(const QString& where, bool force)
+{
+    return UserMessages::LoadManagementMessage::createForceActuatorMessage(where, force);
+}
+
+Message Message::createAskCountersMessage(const QString& where, int counter)
+{
+    return UserMessages::LoadManagementMessage::createAskCountersMessage(where, counter);
+}
+
+Message Message::createResetCountersMessage(const QString& where, int counter)
+{
+    return UserMessages::LoadManagementMessage::createResetCountersMessage(where, counter);
 }
 
 } // namespace KelvoDriver

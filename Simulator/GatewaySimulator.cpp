@@ -33,6 +33,9 @@ const char* const AUTH_MODE_NAMES[] = {"none", "password", "hmac-sha1", "hmac-sh
 // Pushed events are gathered into writes of about this size.
 const int PUSH_CHUNK = 256 * 1024;
 
+// How often the plant's own events (automatic updates) are looked for.
+const int PLANT_TICK_MS = 1000;
+
 // What a frame log entry holds: its text and the list node, date and header around it.
 qint64 logEntryCost(const GatewaySimulator::FrameLogEntry& entry)
 {
@@ -52,6 +55,8 @@ GatewaySimulator::GatewaySimulator(QObject* parent)
     qRegisterMetaType<FrameLogEntry>();
     qRegisterMetaType<SessionType>();
     connect(m_server, &QTcpServer::newConnection, this, &GatewaySimulator::onNewConnection);
+    m_plantTimer.setInterval(PLANT_TICK_MS);
+    connect(&m_plantTimer, &QTimer::timeout, this, &GatewaySimulator::onPlantTimer);
 }
 
 GatewaySimulator::~GatewaySimulator()
@@ -262,6 +267,26 @@ void GatewaySimulator::broadcastEvent(const QByteArray& bytes, const QString& lo
         if (!logText.isEmpty())
             logFrame(Sent, session, logText);
     }
+}
+
+QString GatewaySimulator::plantDescription()
+{
+    return SimulatorPlant::description();
+}
+
+void GatewaySimulator::plantChanged()
+{
+    if (m_plant->hasTimedEvents() && !m_plantTimer.isActive())
+        m_plantTimer.start();
+    else if (!m_plant->hasTimedEvents())
+        m_plantTimer.stop();
+}
+
+void GatewaySimulator::onPlantTimer()
+{
+    const QStringList events = m_plant->dueEvents();
+    for (const QString& event : events)
+        broadcastEvent(event.toLatin1(), event, 1);
 }
 
 int GatewaySimulator::sessionCount() const

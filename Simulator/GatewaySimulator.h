@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -165,6 +166,12 @@ public:
     int shutterState(const QString& where) const;
     void setShutterState(const QString& where, int state);
 
+    /**
+     * What the simulated installation holds, one line per kind of device: the
+     * addresses that answer and what they do.
+     */
+    static QString plantDescription();
+
     /** Whether received and sent frames are logged (default true). */
     bool isFrameLogEnabled() const;
     void setFrameLogEnabled(bool enabled);
@@ -194,9 +201,13 @@ private:
     void broadcastEvent(const QByteArray& bytes, const QString& logText, int repeat);
     void closeSessions(bool notify);
     void notifyAuthenticated(SimulatorSession* session);
+    /** Runs the timer of the plant's own events while the plant has any. */
+    void plantChanged();
+    void onPlantTimer();
 
     QTcpServer* m_server = nullptr;
     std::unique_ptr<SimulatorPlant> m_plant;
+    QTimer m_plantTimer;
     QList<SimulatorSession*> m_sessions;
     QList<FrameLogEntry> m_log;
     qint64 m_logBytes = 0;

@@ -1,5 +1,11 @@
 #include "SimulatorPlant.h"
 
+#include "EnergyPlant.h"
+#include "SoundPlant.h"
+#include "ThermoregulationPlant.h"
+
+#include <KelvoDriver/Message.h>
+
 #include <QDate>
 #include <QTime>
 
@@ -8,8 +14,8 @@
 namespace Velmar {
 namespace Simulator {
 
-static const QString ACK = QStringLiteral("*#*1##");
-static const QString NACK = QStringLiteral("*#*0##");
+const QString SimulatorPlant::ACK = QStringLiteral("*#*1##");
+const QString SimulatorPlant::NACK = QStringLiteral("*#*0##");
 
 static bool isDigits(const QString& text)
 {
@@ -20,7 +26,7 @@ static bool isDigits(const QString& text)
 }
 
 // Frame numbers are short; anything longer than nine digits is not one of ours.
-static bool toNumber(const QString& text, int* value)
+bool SimulatorPlant::toNumber(const QString& text, int* value)
 {
     if (!isDigits(text) || text.size() > 9)
         return false;
@@ -28,14 +34,14 @@ static bool toNumber(const QString& text, int* value)
     return true;
 }
 
-static SimulatorPlant::Result nack()
+SimulatorPlant::Result SimulatorPlant::nack()
 {
     SimulatorPlant::Result result;
     result.answers << NACK;
     return result;
 }
 
-static SimulatorPlant::Result ack(bool report)
+SimulatorPlant::Result SimulatorPlant::ack(bool report)
 {
     SimulatorPlant::Result result;
     result.answers << ACK;
@@ -67,12 +73,46 @@ static QString twoDigits(int value)
 }
 
 SimulatorPlant::SimulatorPlant()
+    : m_thermoregulation(new ThermoregulationPlant)
+    , m_energy(new EnergyPlant)
+    , m_sound(new SoundPlant)
 {
     for (const char* where : {"11", "12", "13", "21", "22", "23", "31", "32"})
         m_lights.insert(QString::fromLatin1(where), 0);
     for (const char* where : {"41", "42", "51"})
         m_shutters.insert(QString::fromLatin1(where), 0);
     m_uptime.start();
+}
+
+SimulatorPlant::~SimulatorPlant() = default;
+
+QString SimulatorPlant::description()
+{
+    return QStringLiteral(
+               "  lights 11 to 13, 21 to 23, 31, 32 (WHO 1): on/off, dimmer levels, timers, up\n"
+               "    and down, level at speed; any other point address joins when first used\n"
+               "  light sensors at every light point (WHO 1, dimension 6; WHO 24, dimension 18)\n"
+               "  presence sensors at every light point (WHO 1, dimension 7), and the lighting\n"
+               "    gateway recognition (WHO 1013)\n"
+               "  shutters 41, 42, 51 (WHO 2): up, down, stop\n"
+               "  scenarios 1 to 32 of any scenario unit (WHO 0), scenario-plus start and stop\n"
+               "    (WHO 25): each command is reported on the event sessions\n"
+               "  CEN buttons 0 to 255 (WHO 15) and CEN-plus buttons 0 to 31 (WHO 25): a command\n"
+               "    to a button is reported as its press on the event sessions\n")
+           + ThermoregulationPlant::description() + QLatin1Char('\n') + EnergyPlant::description()
+           + QLatin1Char('\n') + SoundPlant::description()
+           + QStringLiteral("\n  the gateway itself (WHO 13): clock (settable), IP address, net "
+                            "mask, MAC\n    address, model, firmware, uptime, description");
+}
+
+QStringList SimulatorPlant::dueEvents()
+{
+    return m_energy->dueUpdates(currentDateTime());
+}
+
+bool SimulatorPlant::hasTimedEvents() const
+{
+    return m_energy->hasUpdates();
 }
 
 int SimulatorPlant::lightLevel(const QString& where) const
@@ -176,6 +216,18 @@ SimulatorPlant::Result SimulatorPlant::handle(const QString& frame,
     if (frame.size() < 6 || !frame.startsWith(QLatin1Char('*'))
         || !frame.endsWith(QLatin1String("##")))
         return nack();
+    const KelvoDriver::Message message(frame);
+    switch (message.systemType) {
+    case KelvoDriver::KelvoEnums::SystemHeatingAdjustment:
+        return m_thermoregulation->handle(message);
+    case KelvoDriver::KelvoEnums::SystemLoadManagement:
+        return m_energy->handle(message, currentDateTime());
+    case KelvoDriver::KelvoEnums::SystemSoundDiffusion:
+        return m_sound->handle(message);
+    default:
+        break;
+    }
+
     const QString body = frame.mid(1, frame.size() - 3);
     if (!body.startsWith(QLatin1Char('#')))
         return handleCommand(body.split(QLatin1Char('*')));
@@ -204,6 +256,8 @@ SimulatorPlant::Result SimulatorPlant::handleCommand(const QStringList& tokens)
     const Target target = parseWhere(where);
     if (target.kind == TargetInvalid)
         return nack();
+    if (who == 0 || who == 15 || who == 25 || who == 1013)
+        return handleButtons(who, what, tokens.at(1), where);
 
     if (who == 1) {
         const bool timedOrBlinking = (what >= 11 && what <= 18) || (what >= 20 && what <= 29);
@@ -240,6 +294,79 @@ SimulatorPlant::Result SimulatorPlant::handleCommand(const QStringList& tokens)
     return nack();
 }
 
+SimulatorPlant::Result SimulatorPlant::handleButtons(int who, int what, const QString& whatText,
+                                                     const QString& where)
+{
+    QList<int> parameters;
+    const QStringList parts = whatText.split(QLatin1Char('#'));
+    for (int i = 1; i < parts.size(); ++i) {
+        int value = 0;
+        if (!toNumber(parts.at(i), &value))
+            return nack();
+        parameters << value;
+    }
+    switch (who) {
+    case 0: // scenarios, and the programming commands of the unit
+        if (!parameters.isEmpty() || what < 1 || (what > 32 && (what < 40 || what > 44)))
+            return nack();
+        return ack(true);
+    case 15: // a CEN button: pressed, released after a short or long press, held
+        if (what > 255 || parameters.size() > 1 || (!parameters.isEmpty() && parameters.at(0) > 3))
+            return nack();
+        return ack(true);
+    case 25:
+        if (what == 11 || what == 12) { // scenario plus: start with a value, or stop
+            if ((what == 11 && (parameters.size() != 1 || parameters.at(0) > 100))
+                || (what == 12 && !parameters.isEmpty()))
+                return nack();
+            return ack(true);
+        }
+        if (what < 21 || what > 24 || parameters.size() != 1 || parameters.at(0) > 31)
+            return nack();
+        return ack(true);
+    case 1013: { // which kind of gateway this is: a lighting gateway
+        if (what != 13 || where != QLatin1String("0") || parameters != QList<int>{1, 127})
+            return nack();
+        Result result;
+        result.answers << QStringLiteral("*#1013*0*30*1*127*0##") << ACK;
+        return result;
+    }
+    default:
+        return nack();
+    }
+}
+
+SimulatorPlant::Result SimulatorPlant::handleSensorRequest(int who, const QString& where,
+                                                           const QStringList& tokens)
+{
+    const QStringList dimension = tokens.at(2).split(QLatin1Char('#'));
+    Result result;
+    if (who == 24) {
+        // The sensor's address travels as numbers in the dimension field.
+        if (where != QLatin1String("1000#4#00#0#8") || dimension.size() < 2)
+            return nack();
+        for (int i = 1; i < dimension.size(); ++i) {
+            int value = 0;
+            if (!toNumber(dimension.at(i), &value))
+                return nack();
+        }
+        result.answers << QStringLiteral("*#24*%1*%2*%3##")
+                              .arg(where, tokens.at(2))
+                              .arg(300 + dimension.at(1).toInt() % 100);
+    } else {
+        const Target target = parseWhere(where);
+        if (target.kind != TargetPoint || dimension.size() != 1)
+            return nack();
+        if (dimension.first() == QLatin1String("6"))
+            result.answers
+                << QStringLiteral("*#1*%1*6*%2##").arg(where).arg(100 + 25 * areaOf(where));
+        else
+            result.answers << QStringLiteral("*#1*%1*7*0*1*30##").arg(where);
+    }
+    result.answers << ACK;
+    return result;
+}
+
 SimulatorPlant::Result SimulatorPlant::handleStatusRequest(int who, const QString& where)
 {
     if (who != 1 && who != 2)
@@ -262,6 +389,9 @@ SimulatorPlant::Result SimulatorPlant::handleDimensionRequest(int who, const QSt
                                                               const QStringList& tokens,
                                                               const QHostAddress& localAddress)
 {
+    if (who == 24 || (who == 1 && (tokens.at(2) == QLatin1String("6")
+                                   || tokens.at(2) == QLatin1String("7"))))
+        return handleSensorRequest(who, where, tokens);
     int dimension = 0;
     if (!toNumber(tokens.at(2), &dimension))
         return nack();

@@ -7,13 +7,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace Velmar {
 namespace Simulator {
 
+class EnergyPlant;
+class SoundPlant;
+class ThermoregulationPlant;
+
 /**
- * The simulated installation behind the gateway: lights (WHO 1), shutters (WHO 2)
- * and the gateway's own data (WHO 13). It reads one whole frame at a time and
- * says what to answer; it knows nothing of sockets or sessions.
+ * The simulated installation behind the gateway: lights (WHO 1) with their lux
+ * and presence sensors, shutters (WHO 2), scenarios (WHO 0 and 25), CEN buttons
+ * (WHO 15 and 25), the gateway's own data (WHO 13), and through their own
+ * classes thermoregulation (WHO 4), energy (WHO 18) and sound (WHO 22). It
+ * reads one whole frame at a time and says what to answer; it knows nothing of
+ * sockets or sessions.
  */
 class SimulatorPlant
 {
@@ -32,9 +41,27 @@ public:
         QStringList answers;
         /** The frame changed the plant and is reported on the event sessions. */
         bool report = false;
+        /** Further frames reported on the event sessions, after the frame itself. */
+        QStringList events;
     };
 
+    static const QString ACK;
+    static const QString NACK;
+
     SimulatorPlant();
+    ~SimulatorPlant();
+
+    /** What the plant holds, one line per kind of device, for the simulator's help. */
+    static QString description();
+    /** A short run of decimal digits (at most nine) as a number. */
+    static bool toNumber(const QString& text, int* value);
+    static Result ack(bool report);
+    static Result nack();
+
+    /** Events due by now from timed activity (automatic energy updates). */
+    QStringList dueEvents();
+    /** Whether anything will produce events on its own: dueEvents() is worth asking. */
+    bool hasTimedEvents() const;
 
     /**
      * Handles one frame of an authenticated command session. @p localAddress is
@@ -69,6 +96,8 @@ private:
     bool addPoint(QMap<QString, int>& devices, const QString& where);
 
     Result handleCommand(const QStringList& tokens);
+    Result handleButtons(int who, int what, const QString& whatText, const QString& where);
+    Result handleSensorRequest(int who, const QString& where, const QStringList& tokens);
     Result handleStatusRequest(int who, const QString& where);
     Result handleDimensionRequest(int who, const QString& where, const QStringList& tokens,
                                   const QHostAddress& localAddress);
@@ -76,6 +105,9 @@ private:
                                 const QStringList& values);
     QString gatewayDimension(int dimension, const QHostAddress& localAddress) const;
 
+    std::unique_ptr<ThermoregulationPlant> m_thermoregulation;
+    std::unique_ptr<EnergyPlant> m_energy;
+    std::unique_ptr<SoundPlant> m_sound;
     QMap<QString, int> m_lights;
     QMap<QString, int> m_shutters;
     qint64 m_clockOffset = 0;

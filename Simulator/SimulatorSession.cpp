@@ -335,6 +335,9 @@ void SimulatorSession::handleAuthenticated(const QString& frame)
         answer(result.answers);
     if (result.report)
         m_gateway->broadcastEvent(frame.toLatin1(), frame, 1);
+    for (const QString& event : result.events)
+        m_gateway->broadcastEvent(event.toLatin1(), event, 1);
+    m_gateway->plantChanged();
 }
 
 void SimulatorSession::authenticate()

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ public:
                 m_times[name] = run.GetAdjustedCPUTime();
             }
         }
+    }
+
+    /** The "min" statistic: other processes on the machine only ever add time. */
+    static double fastest(const std::vector<double>& times)
+    {
+        return times.empty() ? 0 : *std::min_element(times.begin(), times.end());
     }
 
     /** The kept time of @p name, or 0 when it did not run. */

@@ -11,7 +11,7 @@
 #include <KelvoDriver/Listener.h>
 #include <KelvoDriver/Message.h>
 
-#include <Simulator/GatewaySimulator.h>
+#include "SimulatorThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,7 +35,10 @@ using Velmar::KelvoDriver::Error;
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Listener;
 using Velmar::KelvoDriver::Message;
-using Velmar::Simulator::GatewaySimulator;
+using BenchSupport::LOOP_GUARD_MS;
+using BenchSupport::runUntil;
+using BenchSupport::SimulatorThread;
+using BenchSupport::threadCpuNanoseconds;
 
 namespace {
 
@@ -44,77 +47,10 @@ const QString COMMAND_FRAME = QStringLiteral("*1*1*21##");
 const QString EVENT_FRAME = QStringLiteral("*1*1*21##");
 const int ROUND_TRIPS_PER_BATCH = 500;
 const int FLOOD_FRAMES = 200000;
-// No case may hang the bench: a stuck loop gives up after this long.
-const int LOOP_GUARD_MS = 60000;
 
 QMap<QString, double> s_framesPerSecond;
 // CPU time of the client's thread per frame: less at the mercy of other load than the wall clock.
 QMap<QString, double> s_cpuNanosecondsPerFrame;
-
-qint64 threadCpuNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-/** The gateway simulator, living in a thread of its own. */
-class SimulatorThread
-{
-public:
-    SimulatorThread()
-    {
-        m_context.moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(&m_context, [this] {
-            m_simulator = new GatewaySimulator;
-            m_simulator->setFrameLogEnabled(false);
-            m_simulator->listen(QHostAddress::LocalHost, 0);
-            m_port = m_simulator->port();
-        }, Qt::BlockingQueuedConnection);
-    }
-
-    ~SimulatorThread()
-    {
-        QMetaObject::invokeMethod(&m_context, [this] { delete m_simulator; },
-                                  Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    quint16 port() const { return m_port; }
-
-    void pushEvents(const QString& frame, int count)
-    {
-        QMetaObject::invokeMethod(&m_context, [this, frame, count] {
-            m_simulator->pushEventRepeated(frame, count);
-        }, Qt::QueuedConnection);
-    }
-
-private:
-    QThread m_thread;
-    QObject m_context;
-    GatewaySimulator* m_simulator = nullptr;
-    quint16 m_port = 0;
-};
-
-/** Runs the event loop until @p done is called or the guard expires; false on the guard. */
-bool runUntil(const std::function<void(const std::function<void()>&)>& start)
-{
-    QEventLoop loop;
-    bool finished = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(LOOP_GUARD_MS);
-    start([&] {
-        finished = true;
-        loop.quit();
-    });
-    if (!finished)
-        loop.exec();
-    return finished;
-}
 
 /** Counts what the driver reports and calls back when a target is reached. */
 class CountingListener : public Listener

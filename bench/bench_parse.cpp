@@ -104,13 +104,8 @@ void BM_Parse(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-double fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
-BENCHMARK(BM_SplitAndCopy)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_Parse)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_SplitAndCopy)->ComputeStatistics("min", RatioReporter::fastest);
+BENCHMARK(BM_Parse)->ComputeStatistics("min", RatioReporter::fastest);
 
 } // namespace
 

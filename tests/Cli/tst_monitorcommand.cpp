@@ -32,6 +32,8 @@ private slots:
     void cleanup();
 
     void stopsAfterCount();
+    void decodesEachFamily_data();
+    void decodesEachFamily();
     void stopsAfterSeconds();
     void gatewayTextCannotDriveTheTerminal();
     void gatewayClosesConnection();
@@ -81,6 +83,65 @@ void tst_MonitorCommand::stopsAfterCount()
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, QStringLiteral("*1*1*21##\n*2*0*31##\n"));
     QCOMPARE(result.exitCode, 0);
+}
+
+void tst_MonitorCommand::decodesEachFamily_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("lastLine");
+
+    const auto row = [](const char* name, const QString& frame, const QString& meaning) {
+        QTest::newRow(name) << QStringList{frame} << frame + QStringLiteral("  ") + meaning;
+    };
+    row("lighting", "*1*1*21##", "light 21: on");
+    row("automation", "*2*1*31##", "shutter 31: up");
+    row("light sensor", "*#1*21*6*150##", "light sensor 21: 150 lux");
+    row("presence sensor", "*1*34*25##", "presence sensor 25: presence");
+    row("thermoregulation", "*#4*1*0*0215##", "zone 1: temperature 21.5 °C");
+    row("scenario", "*0*3*21##", "scenario unit 21: scenario 3");
+    row("scenario plus", "*25*11#40*121##", "scenario plus 121: start 40");
+    row("CEN", "*15*3#1*21##", "CEN 21 button 3: short press");
+    row("CEN plus", "*25*22#4*212##", "CEN plus 212 button 4: long press start");
+    row("sound", "*#22*3#2#5*1*17##", "sound 3#2#5: volume 17");
+    row("gateway", "*#13**16*1*2*3##", "gateway: firmware 1.2.3");
+    row("energy", "*#18*51*113*1500##", "energy meter 51: instant electricity 1500");
+    row("peer text is escaped", "*#22*2#3*10*82*27*68##", "sound 2#3: RDS \"R\\x1bD\"");
+    QTest::newRow("frame nobody reads") << QStringList{"*1*99*21##"} << "*1*99*21##";
+
+    QStringList series;
+    QStringList hours;
+    for (int hour = 0; hour < 25; ++hour) {
+        series << QStringLiteral("*#18*51*511#3#17#%1*%2##").arg(hour).arg(100 + hour);
+        hours << QString::number(100 + hour);
+    }
+    QTest::newRow("energy series")
+        << series
+        << series.last()
+               + QStringLiteral("  energy meter 51: day-per-hour series, 25 of 25 frames; "
+                                "energy meter 51: day-per-hour series of month 3: ")
+               + hours.join(QLatin1Char(' '));
+}
+
+void tst_MonitorCommand::decodesEachFamily()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QString, lastLine);
+
+    connect(m_simulator.get(), &GatewaySimulator::sessionAuthenticated, this,
+            [this, events](int, GatewaySimulator::SessionType type) {
+                if (type == GatewaySimulator::SessionEvent)
+                    m_simulator->pushEvents(events);
+            });
+    const Result result
+        = runMonitor(hostArguments()
+                     + QStringList{QStringLiteral("--decode"), QStringLiteral("--count"),
+                                   QString::number(events.size())});
+    QVERIFY(result.finished);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), events.size());
+    QCOMPARE(lines.last(), lastLine);
 }
 
 void tst_MonitorCommand::gatewayTextCannotDriveTheTerminal()

@@ -13,6 +13,9 @@ private slots:
     void frames_data();
     void frames();
     void onePerLineInOrder();
+    void decode_data();
+    void decode();
+    void decodeEnergySeriesInOrder();
     void usage_data();
     void usage();
 
@@ -91,6 +94,73 @@ void tst_ParseCommand::onePerLineInOrder()
     }
     QCOMPARE(QJsonDocument::fromJson(lines.at(3)).object().value(QStringLiteral("text")).toString(),
              QStringLiteral("-x##"));
+}
+
+void tst_ParseCommand::decode_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QStringList>("decoded");
+
+    QTest::newRow("light") << "*1*1*21##" << QStringList{"light 21: on"};
+    QTest::newRow("dimmer") << "*#1*21*1*175*3##" << QStringList{"light 21: level 75% at speed 3"};
+    QTest::newRow("timed light") << "*1*16*21##" << QStringList{"light 21: on 100% for 15 min"};
+    QTest::newRow("shutter") << "*2*2*31##" << QStringList{"shutter 31: down"};
+    QTest::newRow("lux") << "*#1*21*6*150##" << QStringList{"light sensor 21: 150 lux"};
+    QTest::newRow("granularity") << "*#1*21*7*0*1*30##"
+                                 << QStringList{"presence sensor 21: granularity 90 s"};
+    QTest::newRow("set-point") << "*#4*1*14*0210*3##" << QStringList{"zone 1: set-point 21.0 °C"};
+    QTest::newRow("zone mode") << "*4*110*2##" << QStringList{"zone 2: mode manual"};
+    QTest::newRow("scenario") << "*0*3*21##" << QStringList{"scenario unit 21: scenario 3"};
+    QTest::newRow("CEN") << "*15*3#1*21##" << QStringList{"CEN 21 button 3: short press"};
+    QTest::newRow("sound") << "*22*34#4#2*3#2#5##" << QStringList{"sound 3#2#5: on"};
+    QTest::newRow("gateway clock")
+        << "*#13**0*8*5*9*103##" << QStringList{"gateway: time 08:05:09 UTC-3"};
+    QTest::newRow("MAC") << "*#13**12*0*3*80*1*171*255##"
+                         << QStringList{"gateway: MAC address 00:03:50:01:AB:FF"};
+    QTest::newRow("actuator") << "*#18*73#0*71*0*0*0*0*0*0##" << QStringList{"load 73#0: disabled"};
+    QTest::newRow("nobody reads it") << "*1*99*21##" << QStringList{};
+    QTest::newRow("not a frame") << "hello" << QStringList{};
+}
+
+void tst_ParseCommand::decode()
+{
+    QFETCH(QString, frame);
+    QFETCH(QStringList, decoded);
+
+    const Result result = run({QStringLiteral("--decode"), frame});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+    QCOMPARE(object.value(QStringLiteral("decoded")).toArray(),
+             QJsonArray::fromStringList(decoded));
+    // Without --decode the object has no such member.
+    const Result plain = run({frame});
+    QVERIFY(!QJsonDocument::fromJson(plain.out).object().contains(QStringLiteral("decoded")));
+}
+
+void tst_ParseCommand::decodeEnergySeriesInOrder()
+{
+    QStringList frames;
+    for (int day = 1; day <= 31; ++day)
+        frames << QStringLiteral("*#18*51*513#3#%1*%2##").arg(day).arg(day);
+    const Result result = run(QStringList{QStringLiteral("--decode")} + frames);
+    QCOMPARE(result.exitCode, 0);
+    const QList<QByteArray> lines = result.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 31);
+    const auto decoded = [&lines](int i) {
+        return QJsonDocument::fromJson(lines.at(i))
+            .object()
+            .value(QStringLiteral("decoded"))
+            .toArray();
+    };
+    QCOMPARE(decoded(0), QJsonArray::fromStringList({QStringLiteral(
+                             "energy meter 51: month-per-day series, 1 of 31 frames")}));
+    const QJsonArray last = decoded(30);
+    QCOMPARE(last.size(), 2);
+    QCOMPARE(last.at(0).toString(),
+             QStringLiteral("energy meter 51: month-per-day series, 31 of 31 frames"));
+    QVERIFY(last.at(1).toString().startsWith(
+        QStringLiteral("energy meter 51: month-per-day series of month 3: 1 2 3 ")));
 }
 
 void tst_ParseCommand::usage_data()

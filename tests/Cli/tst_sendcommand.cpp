@@ -75,6 +75,18 @@ void tst_SendCommand::againstGateway_data()
     QTest::newRow("answers before the acknowledge are printed")
         << none << noFault << QStringList{QStringLiteral("*#1*21##")} << 0
         << "*1*1*21##\n*#*1##\n" << QString();
+    QTest::newRow("answers decoded")
+        << none << noFault
+        << QStringList{QStringLiteral("--decode"), QStringLiteral("*#4*1*0##"),
+                       QStringLiteral("*#18*73#0*71##")}
+        << 0
+        << "*#4*1*0*0215##  zone 1: temperature 21.5 °C\n*#*1##\n"
+           "*#18*73#0*71*1*0*0*0*0*0##  load 73#0: enabled\n*#*1##\n"
+        << QString();
+    QTest::newRow("energy series decoded")
+        << none << noFault
+        << QStringList{QStringLiteral("--decode"), QStringLiteral("*18*58#3*51##")} << 0
+        << QString() << QString();
     QTest::newRow("typed frame completed")
         << none << noFault << QStringList{QStringLiteral("*1*0*21")} << 0 << "*#*1##\n"
         << QString();
@@ -156,8 +168,20 @@ void tst_SendCommand::againstGateway()
         + arguments);
     QVERIFY(result.finished);
     QCOMPARE(result.err, err);
-    QCOMPARE(result.out, out);
     QCOMPARE(result.exitCode, exitCode);
+    if (QByteArray(QTest::currentDataTag()) != "energy series decoded") {
+        QCOMPARE(result.out, out);
+        return;
+    }
+    // 25 frames, the last one completing the series, then the acknowledge.
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 26);
+    QVERIFY(lines.at(0).endsWith(
+        QLatin1String("  energy meter 51: month-per-hour series, 1 of 25 frames")));
+    QVERIFY(lines.at(24).contains(
+        QLatin1String("  energy meter 51: month-per-hour series, 25 of 25 frames; "
+                      "energy meter 51: month-per-hour series of month 3: ")));
+    QCOMPARE(lines.at(25), QStringLiteral("*#*1##"));
 }
 
 void tst_SendCommand::refusedConnection()

@@ -3,6 +3,8 @@
 #include <KelvoDriver/Encrypter.h>
 #include <KelvoDriver/HandshakeHash.h>
 #include <KelvoDriver/HexStringConverter.h>
+#include <KelvoDriver/Message.h>
+#include <KelvoDriver/UserMessages/LoadManagementMessage.h>
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -18,6 +20,8 @@
 using Velmar::KelvoDriver::Encrypter;
 using Velmar::KelvoDriver::HandshakeHash;
 using Velmar::KelvoDriver::HexStringConverter;
+using Velmar::KelvoDriver::Message;
+using Velmar::KelvoDriver::UserMessages::LoadManagementMessage;
 using Velmar::Simulator::GatewaySimulator;
 
 Q_DECLARE_METATYPE(GatewaySimulator::AuthMode)
@@ -206,6 +210,9 @@ private slots:
     void plant_data();
     void plant();
     void plantState();
+    void energySeries_data();
+    void energySeries();
+    void energyAutoUpdate();
     void gatewayClock();
 
     void commandReportedOnEveryEventSession();
@@ -614,6 +621,73 @@ void tst_GatewaySimulator::plant_data()
                                  << QStringList{"*#13**12*0*3*80*18*52*79##", ACK} << QStringList();
     QTest::newRow("gateway model") << QStringList{"*#13**15##"}
                                    << QStringList{"*#13**15*11##", ACK} << QStringList();
+    QTest::newRow("light sensor") << QStringList{"*#1*21*6##"}
+                                  << QStringList{"*#1*21*6*150##", ACK} << QStringList();
+    QTest::newRow("second system light sensor")
+        << QStringList{"*#24*1000#4#00#0#8*18#12#00#3##"}
+        << QStringList{"*#24*1000#4#00#0#8*18#12#00#3*312##", ACK} << QStringList();
+    QTest::newRow("presence granularity") << QStringList{"*#1*25*7##"}
+                                          << QStringList{"*#1*25*7*0*1*30##", ACK}
+                                          << QStringList();
+    QTest::newRow("lighting gateway") << QStringList{"*1013*13#1#127*0##"}
+                                      << QStringList{"*#1013*0*30*1*127*0##", ACK}
+                                      << QStringList();
+    QTest::newRow("scenario") << QStringList{"*0*3*21##"} << QStringList{ACK}
+                              << QStringList{"*0*3*21##"};
+    QTest::newRow("scenario plus") << QStringList{"*25*11#40*121##", "*25*12*121##"}
+                                   << QStringList{ACK, ACK}
+                                   << QStringList{"*25*11#40*121##", "*25*12*121##"};
+    QTest::newRow("CEN press and release")
+        << QStringList{"*15*03*21##", "*15*03#1*21##"} << QStringList{ACK, ACK}
+        << QStringList{"*15*03*21##", "*15*03#1*21##"};
+    QTest::newRow("CEN plus") << QStringList{"*25*21#4*212##"} << QStringList{ACK}
+                              << QStringList{"*25*21#4*212##"};
+    QTest::newRow("zone status")
+        << QStringList{"*#4*1##"}
+        << QStringList{"*4*311*1##", "*#4*1*0*0215##", "*#4*1*14*0210*3##", "*#4*1*11*0##",
+                       "*#4*1*13*00##", ACK}
+        << QStringList();
+    QTest::newRow("manual set-point")
+        << QStringList{"*#4*2*#14*0225*3##", "*#4*2*14##"}
+        << QStringList{ACK, "*#4*2*14*0225*3##", ACK}
+        << QStringList{"*#4*2*14*0225*3##", "*4*310*2##"};
+    QTest::newRow("negative probe") << QStringList{"*#4*2*15#1##"}
+                                    << QStringList{"*#4*2*15#1*1025*1##", ACK} << QStringList();
+    QTest::newRow("fan coil") << QStringList{"*#4*1*#11*3##", "*#4*1*11##"}
+                              << QStringList{ACK, "*#4*1*11*3##", ACK}
+                              << QStringList{"*#4*1*11*3##"};
+    QTest::newRow("air conditioner, empty values kept")
+        << QStringList{"*#4*4*#22**0230**1##", "*#4*4*22##"}
+        << QStringList{ACK, "*#4*4*22*2*0230*1*1##", ACK}
+        << QStringList{"*#4*4*22*2*0230*1*1##"};
+    QTest::newRow("central unit off")
+        << QStringList{"*4*303*#0##", "*#4*#0##", "*4*311*#0##"}
+        << QStringList{ACK, "*4*303*#0##", "*4*21*#0##", ACK, ACK}
+        << QStringList{"*4*303*#0##", "*4*311*#0##"};
+    QTest::newRow("month total") << QStringList{"*#18*51*52#24#3##"}
+                                 << QStringList{"*#18*51*52#24#3*199440##", ACK}
+                                 << QStringList();
+    QTest::newRow("actuator forced")
+        << QStringList{"*18*73*73#0##", "*#18*73#0*71##"}
+        << QStringList{ACK, "*#18*73#0*71*1*0*0*0*0*0##", ACK}
+        << QStringList{"*18*73*73#0##", "*#18*73#0*71*1*0*0*0*0*0##"};
+    QTest::newRow("auto-update stopped")
+        << QStringList{"*#18*52*#1200#1*0##"} << QStringList{ACK}
+        << QStringList{"*#18*52*1200#1*0##"};
+    QTest::newRow("amplifier on and volume")
+        << QStringList{"*22*34#4#2*3#2#5##", "*#22*3#2#5*#1*20##", "*#22*3#2#5##",
+                       "*#22*3#2#5*1##"}
+        << QStringList{ACK, ACK, "*22*34#4#2*3#2#5##", ACK, "*#22*3#2#5*1*20##", ACK}
+        << QStringList{"*22*34#4#2*3#2#5##", "*#22*3#2#5*1*20##"};
+    QTest::newRow("area source")
+        << QStringList{"*22*35#4#1#2*4#1##", "*#22*3#1#2##"}
+        << QStringList{ACK, "*22*0#4#2*3#1#2##", ACK} << QStringList{"*22*35#4#1#2*4#1##"};
+    QTest::newRow("next station") << QStringList{"*22*9*2#1##", "*#22*2#1*6##"}
+                                  << QStringList{ACK, "*#22*2#1*6*2##", ACK}
+                                  << QStringList{"*22*9*2#1##", "*#22*2#1*6*2##"};
+    QTest::newRow("RDS") << QStringList{"*22*31*2#1##"}
+                         << QStringList{"*#22*2#1*10*82*65*68*73*79*32*75*69*76*86*79##", ACK}
+                         << QStringList();
     QTest::newRow("gateway firmware") << QStringList{"*#13**16##"}
                                       << QStringList{"*#13**16*3*4*12##", ACK} << QStringList();
 
@@ -630,7 +704,27 @@ void tst_GatewaySimulator::plant_data()
         "*1*x*21##",           // not a number
         "*#1*#5##",            // status of a group
         "*#3*21##",            // status of an unknown system
-        "*#1*21*6##",          // unknown lighting dimension
+        "*#1*21*9##",          // unknown lighting dimension
+        "*#1*2*6##",           // lux of an area
+        "*0*33*21##",          // no such scenario
+        "*15*256*21##",        // no such CEN button
+        "*15*3#4*21##",        // no such CEN action
+        "*25*21#32*212##",     // no such CEN-plus button
+        "*25*11#101*121##",    // scenario-plus value out of range
+        "*4*310*9##",          // no such zone
+        "*#4*1*#14*0215*2##",  // a set-point ends with the manual mode
+        "*#4*1*22##",          // zone 1 has no air conditioner
+        "*#4*#0*#14*0215*3##", // the central unit has no set-point
+        "*#18*51*1130##",      // meter 51 counts electricity, not gas
+        "*18*57#13#1*51##",    // no month 13
+        "*18*57#3*51##",       // the day is missing
+        "*18*59#3*99##",       // no such meter
+        "*#18*73#0*72#3##",    // actuators have counters 1 and 2
+        "*#18*51*#1200#2*10##", // auto-update of the wrong energy type
+        "*22*34#4#7*3#2#5##",  // no such sound source
+        "*22*34#5#1*3#2#5##",  // not an amplifier command
+        "*#22*3#2#5*#1*32##",  // volume out of range
+        "*#22*3#9#9*1##",      // no such amplifier
         "*#1*21*#1*250##",     // level out of range
         "*#13**99##",          // unknown gateway dimension
         "*#13*1*15##",         // the gateway has no address
@@ -666,6 +760,72 @@ void tst_GatewaySimulator::plant()
     QVERIFY(event->waitForFrames(eventOpening + events.size()));
     QCOMPARE(event->frames.mid(eventOpening), events);
     QCOMPARE(m_simulator->sessionCount(), 2);
+}
+
+void tst_GatewaySimulator::energySeries_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("values");
+
+    QTest::newRow("day per hour") << "*18*57#3#17*51##" << 25 << 25;
+    QTest::newRow("month per hour") << "*18*58#3*51##" << 25 << 25;
+    QTest::newRow("month per day") << "*18*59#3*52##" << 31 << 31;
+    QTest::newRow("month per day, last year") << "*18*510#3*53##" << 31 << 31;
+    QTest::newRow("old day per hour") << "*18*52#3#17*51##" << 10 << 25;
+    QTest::newRow("old month per hour") << "*18*53#3*51##" << 19 << 24;
+    QTest::newRow("old month per day") << "*18*56#3*51##" << 25 << 31;
+}
+
+void tst_GatewaySimulator::energySeries()
+{
+    QFETCH(QString, request);
+    QFETCH(int, frames);
+    QFETCH(int, values);
+
+    TestClient* command = nullptr;
+    QVERIFY(openPlain(&command));
+    const int opening = command->frames.size();
+    command->send(request);
+    QVERIFY(command->waitForFrames(opening + frames + 1));
+    QCOMPARE(command->frames.size(), opening + frames + 1);
+    QCOMPARE(command->frames.last(), ACK);
+
+    // The burst reads as one complete answer.
+    LoadManagementMessage result;
+    for (int i = opening; i < opening + frames; ++i)
+        result = LoadManagementMessage::receiveMessage(Message(command->frames.at(i)));
+    QVERIFY(result.valid);
+    QCOMPARE(result.values.size(), values);
+    QCOMPARE(result.month, 3);
+    QVERIFY(!result.values.contains(0));
+}
+
+void tst_GatewaySimulator::energyAutoUpdate()
+{
+    TestClient* command = nullptr;
+    TestClient* event = nullptr;
+    QVERIFY(openPlain(&command, &event));
+    const int opening = command->frames.size();
+    const int eventOpening = event->frames.size();
+    command->send(QStringLiteral("*#18*53*1130##"));
+    QVERIFY(command->waitForFrames(opening + 2));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\*#18\\*53\\*1130\\*\\d+##$"))
+                .match(command->frames.at(opening))
+                .hasMatch());
+
+    // Every second an instant value, until the update is stopped.
+    command->send(QStringLiteral("*#18*53*#1200#2*1##"));
+    QVERIFY(event->waitForFrames(eventOpening + 4));
+    QCOMPARE(event->frames.at(eventOpening), QStringLiteral("*#18*53*1200#2*1##"));
+    for (int i = eventOpening + 1; i < eventOpening + 4; ++i)
+        QVERIFY(event->frames.at(i).startsWith(QLatin1String("*#18*53*1130*")));
+    command->send(QStringLiteral("*#18*53*#1200#2*0##"));
+    QVERIFY(event->waitUntil(
+        [&] { return event->frames.contains(QStringLiteral("*#18*53*1200#2*0##")); }));
+    const int stopped = event->frames.size();
+    QTest::qWait(2500);
+    QCOMPARE(event->frames.size(), stopped);
 }
 
 void tst_GatewaySimulator::plantState()
