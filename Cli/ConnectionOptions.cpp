@@ -1,5 +1,7 @@
 #include "ConnectionOptions.h"
 
+#include <KelvoDriver/Driver.h>
+
 #include <QCommandLineParser>
 
 namespace Velmar {
@@ -41,6 +43,19 @@ bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMes
         return false;
     }
     return true;
+}
+
+void ConnectionOptions::openCommandConnection(KelvoDriver::Driver* driver) const
+{
+    driver->setActionConnection(m_host, m_port, m_hmac, m_password,
+                                KelvoDriver::KelvoEnums::ConnectionTypeAction);
+    driver->openActionConnection(false, false);
+}
+
+void ConnectionOptions::openEventConnection(KelvoDriver::Driver* driver) const
+{
+    driver->setMonitorConnection(m_host, m_port, m_hmac, m_password);
+    driver->openMonitorConnection(false, false);
 }
 
 bool ConnectionOptions::isNumericPassword(const QString& password)

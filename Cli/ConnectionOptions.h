@@ -8,6 +8,10 @@ class QCommandLineParser;
 QT_END_NAMESPACE
 
 namespace Velmar {
+namespace KelvoDriver {
+class Driver;
+}
+
 namespace Cli {
 
 /**
@@ -30,6 +34,14 @@ public:
      * bad value, such as a password that is not a number without --hmac.
      */
     bool read(const QCommandLineParser& parser, QString* errorMessage);
+
+    /**
+     * Configures the command connection of @p driver for this gateway and opens it.
+     * It never reconnects by itself: a command that loses its gateway says so.
+     */
+    void openCommandConnection(KelvoDriver::Driver* driver) const;
+    /** The same for the event connection. */
+    void openEventConnection(KelvoDriver::Driver* driver) const;
 
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }

@@ -12,7 +12,6 @@
 #include <limits>
 
 using Velmar::KelvoDriver::Driver;
-using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
 
 namespace Velmar {
@@ -100,10 +99,7 @@ int MonitorCommand::run(const QStringList& arguments)
     }
     Driver driver;
     driver.registerListener(&session);
-    driver.setMonitorConnection(connection.host(), connection.port(), connection.hmac(),
-                                connection.password());
-    // Reconnecting is left to whoever runs the command: a failure ends it.
-    driver.openMonitorConnection(false, false);
+    connection.openEventConnection(&driver);
     const int code = loop.exec();
     driver.unregisterListener(&session);
     return code;

@@ -160,9 +160,7 @@ int SendCommand::run(const QStringList& arguments)
     // The session's own timer decides; the connection must neither act first nor reconnect.
     driver.setResponseTimeout(boundedSum(qint64(timeoutMs) + 1000));
     driver.registerListener(&session);
-    driver.setActionConnection(connection.host(), connection.port(), connection.hmac(),
-                               connection.password(), KelvoEnums::ConnectionTypeAction);
-    driver.openActionConnection(false, false);
+    connection.openCommandConnection(&driver);
     for (const Message& frame : qAsConst(frames))
         driver.sendMessage(frame);
     session.start();

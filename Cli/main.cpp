@@ -1,6 +1,7 @@
 #include "MonitorCommand.h"
 #include "ParseCommand.h"
 #include "PasswordCommand.h"
+#include "RunCommand.h"
 #include "SendCommand.h"
 #include "SimulateCommand.h"
 
@@ -25,6 +26,7 @@ const Subcommand SUBCOMMANDS[] = {
     {"password", "Compute the numeric password answer to a gateway nonce", &PasswordCommand::run},
     {"send", "Send frames on the command connection and print the answers", &SendCommand::run},
     {"monitor", "Print the frames of the event connection", &MonitorCommand::run},
+    {"run", "Run a script of frames with their expected answers and events", &RunCommand::run},
     {"simulate", "Run a simulated gateway", &SimulateCommand::run},
 };
 

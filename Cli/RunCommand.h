@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+namespace Velmar {
+namespace Cli {
+
+class RunCommand
+{
+public:
+    /** Runs the subcommand; arguments start with the program name and the subcommand. */
+    static int run(const QStringList& arguments);
+};
+
+} // namespace Cli
+} // namespace Velmar
