@@ -1,6 +1,7 @@
 #include "MonitorCommand.h"
 #include "ParseCommand.h"
 #include "PasswordCommand.h"
+#include "ProjectCommand.h"
 #include "RunCommand.h"
 #include "SendCommand.h"
 #include "SimulateCommand.h"
@@ -28,6 +29,7 @@ const Subcommand SUBCOMMANDS[] = {
     {"monitor", "Print the frames of the event connection", &MonitorCommand::run},
     {"run", "Run a script of frames with their expected answers and events", &RunCommand::run},
     {"simulate", "Run a simulated gateway", &SimulateCommand::run},
+    {"project", "Inspect, create and convert project files", &ProjectCommand::run},
 };
 
 void printUsage(FILE* out)

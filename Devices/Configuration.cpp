@@ -1,5 +1,7 @@
 #include "Configuration.h"
 
+#include "Serialization/XmlSerializer.h"
+
 #include "ThermoregulationDeviceProperties.h"
 #include "WebServerDeviceProperties.h"
 
@@ -62,11 +64,7 @@ Configuration* Configuration::fromFile(const QString& path, QString* error)
         }
         return nullptr;
     }
-    if (error) {
-        *error = tr("Cannot open %1: this program cannot read project files.")
-                     .arg(QDir::toNativeSeparators(filePath));
-    }
-    return nullptr;
+    return Serialization::XmlSerializer::read(filePath, error);
 }
 
 bool Configuration::isFilePathValid(QString& path)

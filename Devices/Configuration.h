@@ -67,6 +67,9 @@ public:
     QUuid id() const { return m_id; }
     void generateNewId();
     int version() const { return m_version; }
+    /** Takes the id and version a project file holds; neither counts as a change. */
+    void setId(const QUuid& id) { m_id = id; }
+    void setVersion(int version) { m_version = version; }
     void incrementVersion();
     void resetVersion();
 

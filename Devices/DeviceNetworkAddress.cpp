@@ -43,6 +43,17 @@ DeviceNetworkAddress::DeviceNetworkAddress(int uc, int fc, const QString& passwo
 {
 }
 
+DeviceNetworkAddress::DeviceNetworkAddress(IPAddressType type, const QString& ip,
+                                           const QString& password, int port, int fc, int uc)
+    : m_port(port)
+    , m_ipAddressType(type)
+    , m_ip(ip)
+    , m_password(password)
+    , m_fc(fc)
+    , m_uc(uc)
+{
+}
+
 void DeviceNetworkAddress::copy(const DeviceNetworkAddress& other)
 {
     *this = other;

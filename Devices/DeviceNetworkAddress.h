@@ -29,6 +29,9 @@ public:
     DeviceNetworkAddress();
     DeviceNetworkAddress(const QString& ip, const QString& password, int port);
     DeviceNetworkAddress(int uc, int fc, const QString& password);
+    /** Every field as given: what a project file stores. */
+    DeviceNetworkAddress(IPAddressType type, const QString& ip, const QString& password, int port,
+                         int fc, int uc);
 
     void copy(const DeviceNetworkAddress& other);
 

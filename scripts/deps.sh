@@ -5,6 +5,8 @@ KELVO_BUILD_PACKAGES=(
     cmake ninja-build ccache g++ pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
     zlib1g-dev libminizip-dev libbenchmark-dev
+    # Archives made and checked by other tools in the archive tests.
+    zip unzip python3
 )
 KELVO_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # scripts/package: CPack's DEB generator needs dpkg-shlibdeps and file; the rest check the

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+namespace Velmar {
+namespace Cli {
+
+/** "kelvonet project info|new|convert-plant": inspects, creates and converts project files. */
+class ProjectCommand
+{
+public:
+    /** Runs the subcommand; arguments start with the program name and the subcommand. */
+    static int run(const QStringList& arguments);
+};
+
+} // namespace Cli
+} // namespace Velmar
