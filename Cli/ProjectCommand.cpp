@@ -1,5 +1,6 @@
 #include "ProjectCommand.h"
 
+#include "ProjectValidateCommand.h"
 #include "SubcommandParser.h"
 
 #include <Devices/Configuration.h>
@@ -258,7 +259,8 @@ void printUsage(FILE* out)
                       "Actions:\n"
                       "  info           Print a project file as JSON\n"
                       "  new            Write a new project with one gateway\n"
-                      "  convert-plant  Import a plant file into a project file\n\n"
+                      "  convert-plant  Import a plant file into a project file\n"
+                      "  validate       Check a project file for configuration errors\n\n"
                       "Run 'kelvonet project <action> --help' for the options of an action.\n");
 }
 
@@ -281,6 +283,8 @@ int ProjectCommand::run(const QStringList& arguments)
         return create(rest);
     if (action == QLatin1String("convert-plant"))
         return convertPlant(rest);
+    if (action == QLatin1String("validate"))
+        return ProjectValidateCommand::run(rest);
     if (action.isEmpty())
         std::fprintf(stderr, "kelvonet project: missing action\n");
     else

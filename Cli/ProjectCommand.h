@@ -5,7 +5,7 @@
 namespace Velmar {
 namespace Cli {
 
-/** "kelvonet project info|new|convert-plant": inspects, creates and converts project files. */
+/** "kelvonet project info|new|convert-plant|validate": inspects, creates and converts project files. */
 class ProjectCommand
 {
 public:

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Devices/AddressVerification/BaseAddressVerifier.h"
+#include "Devices/DevicesGlobal.h"
+
+namespace Velmar {
+namespace Devices {
+namespace AddressVerification {
+
+/** Lighting actuators and shutters: an ordinary light point, a room, a group or the general
+ * address. */
+class DEVICES_EXPORT ActuatorAddressVerifier : public BaseAddressVerifier
+{
+public:
+    AddressType addressType() const override;
+    void areaIdValues(QList<int>& values) const override;
+    void pointIdValues(QList<int>& values, int areaId) const override;
+    void levelValues(QList<int>& values, int areaId) const override;
+    void interfaceValues(QList<int>& values) const override;
+};
+
+} // namespace AddressVerification
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Devices/AddressVerification/BaseAddressVerifier.h"
+#include "Devices/DevicesGlobal.h"
+
+namespace Velmar {
+namespace Devices {
+namespace AddressVerification {
+
+/** An amplifier of a monochannel sound system: the area is its room, the point the amplifier in
+ * it; the general address has no point. */
+class DEVICES_EXPORT MonochannelAmpAddrVerifier : public BaseAddressVerifier
+{
+public:
+    AddressType addressType() const override;
+    void areaIdValues(QList<int>& values) const override;
+    void pointIdValues(QList<int>& values, int areaId) const override;
+    DeviceAddress validate(const DeviceAddress& address) const override;
+};
+
+} // namespace AddressVerification
+} // namespace Devices
+} // namespace Velmar

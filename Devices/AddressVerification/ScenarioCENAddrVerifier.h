@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Devices/AddressVerification/BaseAddressVerifier.h"
+#include "Devices/DevicesGlobal.h"
+
+namespace Velmar {
+namespace Devices {
+namespace AddressVerification {
+
+/** The CEN button that commands a scheduled scenario. */
+class DEVICES_EXPORT ScenarioCENAddrVerifier : public BaseAddressVerifier
+{
+public:
+    AddressType addressType() const override;
+    void areaIdValues(QList<int>& values) const override;
+    void pointIdValues(QList<int>& values, int areaId) const override;
+    void levelValues(QList<int>& values, int areaId) const override;
+    void interfaceValues(QList<int>& values) const override;
+};
+
+} // namespace AddressVerification
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Devices/DevicesGlobal.h"
+#include "Devices/Validation/BaseConfigurationValidator.h"
+
+namespace Velmar {
+namespace Devices {
+namespace Validation {
+
+/** A plant with sound sources but no amplifier: one item listing its sources. */
+class DEVICES_EXPORT AmplifierPresenceValidator : public BaseConfigurationValidator
+{
+public:
+    ValidationErrorType errorType() const override;
+
+protected:
+    void validate(QList<ValidationItem>& items) override;
+    void setItemMessage(ValidationItem& item) const override;
+};
+
+} // namespace Validation
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,78 @@
+#include "BaseWebServerValidator.h"
+
+#include "DuplicateSearch_p.h"
+
+#include "Devices/Configuration.h"
+#include "Devices/WebServerDeviceProperties.h"
+
+namespace Velmar {
+namespace Devices {
+namespace Validation {
+
+namespace {
+
+const DeviceNetworkAddress& networkAddress(const BaseDeviceProperties* device)
+{
+    // collectDevices() lists web servers only.
+    return static_cast<const WebServerDeviceProperties*>(device)->networkAddress();
+}
+
+/** Equal exactly when haveSameAddress() holds. */
+QString networkKey(const DeviceNetworkAddress& address)
+{
+    QString key = QString::number(address.ipAddressType());
+    switch (address.ipAddressType()) {
+    case DeviceNetworkAddress::FixedIP:
+        return key + QLatin1Char(' ') + QString::number(address.port()) + QLatin1Char(' ')
+               + address.ip();
+    case DeviceNetworkAddress::DHCP:
+        return key + QLatin1Char(' ') + QString::number(address.uc());
+    }
+    return key;
+}
+
+} // namespace
+
+bool BaseWebServerValidator::haveSameAddress(const DeviceNetworkAddress& a,
+                                             const DeviceNetworkAddress& b) const
+{
+    if (a.ipAddressType() != b.ipAddressType())
+        return false;
+    switch (a.ipAddressType()) {
+    case DeviceNetworkAddress::FixedIP:
+        return a.ip() == b.ip() && a.port() == b.port();
+    case DeviceNetworkAddress::DHCP:
+        return a.uc() == b.uc();
+    }
+    return true;
+}
+
+void BaseWebServerValidator::validate(QList<ValidationItem>& items)
+{
+    QList<BaseDeviceProperties*> servers;
+    collectDevices(-1, servers);
+    const QList<QVector<int>> groups = findDuplicateGroups<QString>(
+        servers.size(),
+        [&](int position) { return networkKey(networkAddress(servers.at(position))); },
+        groupWholeBucket);
+    for (const QVector<int>& group : groups) {
+        QList<BaseDeviceProperties*> members;
+        for (int position : group)
+            members.append(servers.at(position));
+        appendItem(members, items);
+    }
+}
+
+void BaseWebServerValidator::collectWebServers(DeviceNetworkAddress::IPAddressType type,
+                                               QList<BaseDeviceProperties*>& devices) const
+{
+    for (BaseDeviceProperties* device : plants()) {
+        const auto* server = dynamic_cast<const WebServerDeviceProperties*>(device);
+        if (server && server->networkAddress().ipAddressType() == type)
+            devices.append(device);
+    }
+}
+
+} // namespace Validation
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Devices/DevicesGlobal.h"
+#include "Devices/Validation/ValidationItem.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace Velmar {
+namespace Devices {
+
+class Configuration;
+
+namespace Validation {
+
+class BaseConfigurationValidator;
+
+/**
+ * The project check: runs every validator over a configuration, in a fixed order that is
+ * also the order of the items. The validators keep the configuration while they run, so one
+ * check runs at a time, on one thread.
+ */
+class DEVICES_EXPORT ConfigurationValidator
+{
+    Q_DECLARE_TR_FUNCTIONS(ConfigurationValidator)
+
+public:
+    /** Appends the findings of every validator to @p items; nothing for null. */
+    static void validate(const Configuration* configuration, QList<ValidationItem>& items);
+    /** 1 when there is a warning, plus 2 when there is an error; 0 for null. */
+    static int issues(const Configuration* configuration);
+    /** Whether the configuration has no errors; otherwise @p message gets the reason. */
+    static bool isValid(const Configuration* configuration, QString* message = nullptr);
+    /**
+     * Reads the project file @p fileName and checks it. False when it cannot be read, with the
+     * reader's message in @p message.
+     */
+    static bool isValid(const QString& fileName, QString* message = nullptr);
+    /** What a user is told about a project that cannot be opened for its errors. */
+    static QString configurationHasErrorsMessage();
+
+private:
+    ConfigurationValidator() = delete;
+
+    /** Every validator, in the order their items appear; built when the library is loaded. */
+    static const std::vector<std::unique_ptr<BaseConfigurationValidator>> s_validators;
+};
+
+} // namespace Validation
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Devices/DevicesGlobal.h"
+#include "Devices/Validation/BaseWebServerValidator.h"
+
+namespace Velmar {
+namespace Devices {
+namespace Validation {
+
+/** Gateways with the same fixed IP address and port. */
+class DEVICES_EXPORT IpAddressValidator : public BaseWebServerValidator
+{
+public:
+    ValidationErrorType errorType() const override;
+
+protected:
+    void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
+    void setItemMessage(ValidationItem& item) const override;
+};
+
+} // namespace Validation
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Devices/DevicesGlobal.h"
+#include "Devices/Validation/BaseWebServerValidator.h"
+
+namespace Velmar {
+namespace Devices {
+namespace Validation {
+
+/** DHCP gateways with the same univocal code. */
+class DEVICES_EXPORT UcAddressValidator : public BaseWebServerValidator
+{
+public:
+    ValidationErrorType errorType() const override;
+
+protected:
+    void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
+    void setItemMessage(ValidationItem& item) const override;
+};
+
+} // namespace Validation
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Devices/DevicesGlobal.h"
+#include "Devices/Validation/BaseWarningAddrValidator.h"
+
+namespace Velmar {
+namespace Devices {
+namespace Validation {
+
+/** Scenario PLUS devices in the same area. */
+class DEVICES_EXPORT WarningScenarioPLUSAddr : public BaseWarningAddrValidator
+{
+public:
+    ValidationErrorType errorType() const override;
+
+protected:
+    void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
+    AddressKey addressKey(const BaseDeviceProperties* device) const override;
+    void setItemMessage(ValidationItem& item) const override;
+};
+
+} // namespace Validation
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,40 @@
+#include "WarningThermoAddr.h"
+
+#include "Devices/Configuration.h"
+
+namespace Velmar {
+namespace Devices {
+namespace Validation {
+
+ValidationErrorType WarningThermoAddr::errorType() const
+{
+    return WarningThermoAddress;
+}
+
+void WarningThermoAddr::collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const
+{
+    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeZone4, serverId);
+    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeZone99, serverId);
+    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeNotControlledProbe,
+                                      serverId);
+    configuration()->getDevicesByType(devices, BaseDeviceProperties::TypeAirConditioningAdvanced,
+                                      serverId);
+}
+
+BaseAddressValidator::AddressKey
+WarningThermoAddr::addressKey(const BaseDeviceProperties* device) const
+{
+    return makeKey(device->deviceType(), device->address().areaId(), device->address().pointId());
+}
+
+void WarningThermoAddr::setItemMessage(ValidationItem& item) const
+{
+    item.setItemString(
+        tr("In Thermoregulation system of \"%1\" plant, there are items of the same type with "
+           "the same address \"%2\"")
+            .arg(plantName(item), addressText(item)));
+}
+
+} // namespace Validation
+} // namespace Devices
+} // namespace Velmar

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Devices/DevicesGlobal.h"
+#include "Devices/Validation/BaseWarningAddrValidator.h"
+
+namespace Velmar {
+namespace Devices {
+namespace Validation {
+
+/** Thermoregulation zones, probes or advanced air conditioners of one type at the
+ * same zone and sensor. */
+class DEVICES_EXPORT WarningThermoAddr : public BaseWarningAddrValidator
+{
+public:
+    ValidationErrorType errorType() const override;
+
+protected:
+    void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
+    AddressKey addressKey(const BaseDeviceProperties* device) const override;
+    void setItemMessage(ValidationItem& item) const override;
+};
+
+} // namespace Validation
+} // namespace Devices
+} // namespace Velmar
