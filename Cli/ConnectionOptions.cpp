@@ -1,5 +1,7 @@
 #include "ConnectionOptions.h"
 
+#include "CaptureWriter.h"
+
 #include <KelvoDriver/Driver.h>
 
 #include <QCommandLineParser>
@@ -18,6 +20,10 @@ ConnectionOptions::ConnectionOptions()
                        QStringLiteral("PW"))
     , m_hmacOption(QStringLiteral("hmac"),
                    QStringLiteral("Authenticate with the HMAC method instead of the numeric one."))
+    , m_captureOption(QStringLiteral("capture"),
+                      QStringLiteral("Write every frame sent and received, handshake included, to "
+                                     "FILE\n(JSON Lines; the numeric password answer masked)."),
+                      QStringLiteral("FILE"))
     , m_host(QLatin1String(DEFAULT_HOST))
 {
 }
@@ -27,6 +33,7 @@ void ConnectionOptions::addTo(QCommandLineParser& parser) const
     parser.addOption(m_hostOption);
     parser.addOption(m_passwordOption);
     parser.addOption(m_hmacOption);
+    parser.addOption(m_captureOption);
 }
 
 bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMessage)
@@ -36,6 +43,11 @@ bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMes
         return false;
     m_password = parser.value(m_passwordOption);
     m_hmac = parser.isSet(m_hmacOption);
+    m_capturePath = parser.value(m_captureOption);
+    if (parser.isSet(m_captureOption) && m_capturePath.isEmpty()) {
+        *errorMessage = QStringLiteral("--capture needs a file name");
+        return false;
+    }
     // Anything else would be answered with a number the gateway can only refuse.
     if (!m_hmac && !isNumericPassword(m_password)) {
         *errorMessage = QStringLiteral("the numeric password method takes digits only "
@@ -43,6 +55,11 @@ bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMes
         return false;
     }
     return true;
+}
+
+bool ConnectionOptions::openCapture(CaptureWriter* writer, QString* errorMessage) const
+{
+    return m_capturePath.isEmpty() || writer->open(m_capturePath, errorMessage);
 }
 
 void ConnectionOptions::openCommandConnection(KelvoDriver::Driver* driver) const

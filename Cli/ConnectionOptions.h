@@ -14,10 +14,12 @@ class Driver;
 
 namespace Cli {
 
+class CaptureWriter;
+
 /**
- * The gateway options that `send` and `monitor` share: --host HOST[:PORT],
- * --password PW and --hmac. A host may be written as a name, an IPv4 address
- * or a bracketed IPv6 address ("[::1]:20000").
+ * The gateway options that `send`, `monitor` and `run` share: --host HOST[:PORT],
+ * --password PW, --hmac and --capture FILE. A host may be written as a name, an
+ * IPv4 address or a bracketed IPv6 address ("[::1]:20000").
  */
 class ConnectionOptions
 {
@@ -27,7 +29,7 @@ public:
 
     ConnectionOptions();
 
-    /** Adds the three options to @p parser. */
+    /** Adds the options to @p parser. */
     void addTo(QCommandLineParser& parser) const;
     /**
      * Reads the options after a successful parse; false with a one-line message on a
@@ -42,6 +44,14 @@ public:
     void openCommandConnection(KelvoDriver::Driver* driver) const;
     /** The same for the event connection. */
     void openEventConnection(KelvoDriver::Driver* driver) const;
+
+    /**
+     * Opens @p writer on the --capture file, when one was given; false with
+     * "cannot write FILE: reason" when it cannot be written. Asked before
+     * connecting: a capture that cannot be kept must not cost a session.
+     */
+    bool openCapture(CaptureWriter* writer, QString* errorMessage) const;
+    bool isCapturing() const { return !m_capturePath.isEmpty(); }
 
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
@@ -67,10 +77,12 @@ private:
     QCommandLineOption m_hostOption;
     QCommandLineOption m_passwordOption;
     QCommandLineOption m_hmacOption;
+    QCommandLineOption m_captureOption;
     QString m_host;
     quint16 m_port = DEFAULT_PORT;
     QString m_password;
     bool m_hmac = false;
+    QString m_capturePath;
 };
 
 } // namespace Cli

@@ -36,13 +36,14 @@ public:
 
     /** Ends the event loop with @p code; only the first call counts. */
     void finish(int code);
+    /** Prints @p message on stderr and ends the event loop with 2, unless finished already. */
+    void finishWithError(const QString& message);
 
 protected:
     /** True for a callback about another connection, or once finished. */
     bool ignores(bool monitor) const { return monitor != m_monitor || m_finished; }
     /** Prints the frame with its meaning when decoding, control characters escaped. */
     void printFrame(const KelvoDriver::Message& message);
-    void finishWithError(const QString& message);
     /** Called once, just before the event loop is told to end. */
     virtual void finishing() {}
 

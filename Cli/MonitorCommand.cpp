@@ -1,5 +1,6 @@
 #include "MonitorCommand.h"
 
+#include "CaptureWriter.h"
 #include "ConnectionOptions.h"
 #include "ConnectionSession.h"
 #include "SubcommandParser.h"
@@ -9,6 +10,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
 #include <limits>
 
 using Velmar::KelvoDriver::Driver;
@@ -97,7 +99,16 @@ int MonitorCommand::run(const QStringList& arguments)
         QObject::connect(&stopTimer, &QTimer::timeout, [&session] { session.finish(0); });
         stopTimer.start();
     }
+    // Before the driver: it may still report frames while it goes.
+    CaptureWriter capture;
+    if (!connection.openCapture(&capture, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    capture.setErrorHandler([&session](const QString& message) { session.finishWithError(message); });
     Driver driver;
+    if (connection.isCapturing())
+        driver.setTrafficObserver(&capture);
     driver.registerListener(&session);
     connection.openEventConnection(&driver);
     const int code = loop.exec();

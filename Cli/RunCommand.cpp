@@ -1,5 +1,6 @@
 #include "RunCommand.h"
 
+#include "CaptureWriter.h"
 #include "ConnectionOptions.h"
 #include "RunReport.h"
 #include "RunScript.h"
@@ -121,9 +122,19 @@ int RunCommand::run(const QStringList& arguments)
     }
 
     QEventLoop loop;
+    // Before the runner: its drivers may still report frames while they go.
+    CaptureWriter capture;
+    if (!connection.openCapture(&capture, &error))
+        return printError(error);
+    capture.setErrorHandler([&loop](const QString& message) {
+        printError(message);
+        loop.exit(2);
+    });
     RunReport report(script, runs, stdout);
     ScriptRunner runner(script, connection, timeoutMs, runs);
     runner.setDecoding(parser.isSet(decodeOption));
+    if (connection.isCapturing())
+        runner.setTrafficObserver(&capture);
     QObject::connect(&runner, &ScriptRunner::setUpFailed, &loop, [&loop](const QString& message) {
         printError(message);
         loop.exit(2);

@@ -91,6 +91,7 @@ void ScriptRunner::start()
         m_eventDriver.reset(new Driver);
         m_eventDriver->setResponseTimeout(boundedSum(m_connectTimer.interval(), 1000));
         m_eventDriver->registerListener(this);
+        m_eventDriver->setTrafficObserver(m_observer);
         m_connection.openEventConnection(m_eventDriver.get());
     }
     if (m_script.hasCommandStep())
@@ -109,6 +110,7 @@ void ScriptRunner::openCommandConnection()
     m_commandDriver->setResponseTimeout(
         boundedSum(qMax(m_timeoutMs, m_connectTimer.interval()), 1000));
     m_commandDriver->registerListener(this);
+    m_commandDriver->setTrafficObserver(m_observer);
     m_connection.openCommandConnection(m_commandDriver.get());
     m_connectTimer.start();
 }

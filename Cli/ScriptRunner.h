@@ -5,6 +5,7 @@
 
 #include <KelvoDriver/KelvoEnums.h>
 #include <KelvoDriver/Listener.h>
+#include <KelvoDriver/TrafficObserver.h>
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -74,6 +75,9 @@ public:
      */
     void setDecoding(bool decoding);
 
+    /** Tells @p observer of every frame both connections carry (see Driver). Not owned. */
+    void setTrafficObserver(KelvoDriver::TrafficObserver* observer) { m_observer = observer; }
+
     /** Opens the connections the script needs, then runs it. */
     void start();
 
@@ -132,6 +136,7 @@ private:
     int m_runs;
 
     Phase m_phase = PhaseIdle;
+    KelvoDriver::TrafficObserver* m_observer = nullptr;
     std::unique_ptr<KelvoDriver::Driver> m_commandDriver;
     std::unique_ptr<KelvoDriver::Driver> m_eventDriver;
     bool m_commandReady = false;

@@ -1,5 +1,6 @@
 #include "SendCommand.h"
 
+#include "CaptureWriter.h"
 #include "ConnectionOptions.h"
 #include "ConnectionSession.h"
 #include "SubcommandParser.h"
@@ -9,6 +10,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
 #include <limits>
 
 using Velmar::KelvoDriver::Driver;
@@ -156,7 +158,16 @@ int SendCommand::run(const QStringList& arguments)
     QEventLoop loop;
     SendSession session(&loop, frames.size(), timeoutMs);
     session.setDecoding(parser.isSet(decodeOption));
+    // Before the driver: it may still report frames while it goes.
+    CaptureWriter capture;
+    if (!connection.openCapture(&capture, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    capture.setErrorHandler([&session](const QString& message) { session.finishWithError(message); });
     Driver driver;
+    if (connection.isCapturing())
+        driver.setTrafficObserver(&capture);
     // The session's own timer decides; the connection must neither act first nor reconnect.
     driver.setResponseTimeout(boundedSum(qint64(timeoutMs) + 1000));
     driver.registerListener(&session);

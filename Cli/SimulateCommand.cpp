@@ -3,12 +3,14 @@
 #include "SubcommandParser.h"
 
 #include <Simulator/GatewaySimulator.h>
+#include <Simulator/ReplayTable.h>
 
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -91,8 +93,17 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("close-after"),
         QStringLiteral("Close a session at its N-th frame (implies --fault close-after-frames)."),
         QStringLiteral("N"));
+    const QCommandLineOption replayOption(
+        QStringLiteral("replay"),
+        QStringLiteral("Answer each command frame as the capture FILE (kelvonet send, monitor or\n"
+                       "run --capture) shows; a frame it never sent gets *#*0##."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption replayEventsOption(
+        QStringLiteral("replay-events"),
+        QStringLiteral("With --replay, send each event session the recorded events with their\n"
+                       "recorded spacing."));
     parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
-                       ackDelayOption, closeAfterOption});
+                       ackDelayOption, closeAfterOption, replayOption, replayEventsOption});
 
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
@@ -164,6 +175,23 @@ int SimulateCommand::run(const QStringList& arguments)
     simulator.setPassword(password);
     simulator.setFaults(faults);
 
+    if (parser.isSet(replayEventsOption) && !parser.isSet(replayOption))
+        return cli.usageError(QStringLiteral("--replay-events needs --replay"));
+    QString replaySummary;
+    if (parser.isSet(replayOption)) {
+        // Refused before listening: a client must never meet half a recording.
+        std::unique_ptr<Simulator::ReplayTable> table(new Simulator::ReplayTable);
+        QString error;
+        if (!table->load(parser.value(replayOption), &error)) {
+            std::fprintf(stderr, "kelvonet: %s\n", error.toLocal8Bit().constData());
+            return 2;
+        }
+        replaySummary = QStringLiteral("; replay: %1 command frames").arg(table->commandCount());
+        if (parser.isSet(replayEventsOption))
+            replaySummary += QStringLiteral(", %1 events").arg(table->events().size());
+        simulator.setReplay(std::move(table), parser.isSet(replayEventsOption));
+    }
+
     if (!simulator.listen(address, quint16(port))) {
         std::fprintf(stderr, "kelvonet: cannot listen on %s:%u: %s\n",
                      qPrintable(hostText(address)), port, qPrintable(simulator.errorString()));
@@ -204,7 +232,7 @@ int SimulateCommand::run(const QStringList& arguments)
     }
     if (!faultList.isEmpty())
         listening += QStringLiteral("; faults: %1").arg(faultList.join(QLatin1String(", ")));
-    printLine(listening + QLatin1Char(')'));
+    printLine(listening + replaySummary + QLatin1Char(')'));
 
     QObject::connect(&simulator, &GatewaySimulator::frameLogged,
                      [](const GatewaySimulator::FrameLogEntry& entry) {

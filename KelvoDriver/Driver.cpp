@@ -90,6 +90,12 @@ void Driver::unregisterListener(Listener* listener)
     }
 }
 
+void Driver::setTrafficObserver(TrafficObserver* observer)
+{
+    m_action->setTrafficObserver(observer);
+    m_monitor->setTrafficObserver(observer);
+}
+
 void Driver::sendMessage(const Message& message)
 {
     if (!m_initialized || m_isClosing)

@@ -17,6 +17,7 @@ namespace KelvoDriver {
 
 class Listener;
 class Protocol;
+class TrafficObserver;
 
 /**
  * The public entry point of the protocol library: one driver per gateway.
@@ -98,6 +99,12 @@ public:
     void setKeepAliveInterval(int milliseconds);
     /** Whether the keep-alive timer of the event connection is running. */
     bool isKeepAliveActive() const { return m_inactivityTimer.isActive(); }
+
+    /**
+     * Tells @p observer (or nobody, for null) of every frame both connections
+     * send and receive, handshake included; see TrafficObserver. Not owned.
+     */
+    void setTrafficObserver(TrafficObserver* observer);
 
     static int waitForResponseTimeout();
     static bool defaultReconnectsAutomatically(KelvoEnums::ConnectionType type);

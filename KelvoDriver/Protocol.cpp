@@ -6,6 +6,7 @@
 #include "MessageQueue.h"
 #include "PhysicalLayer.h"
 #include "Socket.h"
+#include "TrafficObserver.h"
 
 #include <Log/Logger.h>
 
@@ -196,6 +197,8 @@ QString Protocol::connectionTypeFrame(KelvoEnums::ConnectionType type)
 
 void Protocol::onMessageReceived(const QString& messageText)
 {
+    if (m_observer)
+        m_observer->frameTravelled(m_type, TrafficObserver::Received, messageText, false);
     const Message frame(messageText);
     const KelvoEnums::MessageType kind = frame.messageType;
 
@@ -308,7 +311,7 @@ void Protocol::answerNonce(const Message& frame)
         return;
     }
     m_status = KelvoEnums::StatusWaitingForConfirmAuthorization;
-    sendDirect(Message::createPasswordMessage(answer));
+    sendDirect(Message::createPasswordMessage(answer), true);
 }
 
 void Protocol::onConnected()
@@ -481,7 +484,8 @@ bool Protocol::executeNextMessage()
         m_responseTimer.start();
     }
     const ReentryGuard::Scope scope(m_guard);
-    m_link->send(*m_currentMessage);
+    if (m_link->send(*m_currentMessage) && m_observer && scope.alive())
+        m_observer->frameTravelled(m_type, TrafficObserver::Sent, m_currentMessage->text, false);
     return !scope.interrupted();
 }
 
@@ -492,12 +496,14 @@ bool Protocol::reportMessage(const Message& frame)
     return !scope.interrupted();
 }
 
-bool Protocol::sendDirect(const QString& frame)
+bool Protocol::sendDirect(const QString& frame, bool isPasswordAnswer)
 {
     if (!m_link)
         return false;
     const ReentryGuard::Scope scope(m_guard);
-    m_link->send(Message(frame));
+    const Message message(frame);
+    if (m_link->send(message) && m_observer && scope.alive())
+        m_observer->frameTravelled(m_type, TrafficObserver::Sent, message.text, isPasswordAnswer);
     return !scope.interrupted();
 }
 

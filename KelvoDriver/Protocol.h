@@ -17,6 +17,7 @@ namespace KelvoDriver {
 
 class MessageQueue;
 class PhysicalLayer;
+class TrafficObserver;
 
 /**
  * One connection to a gateway: opens the link, answers the gateway's opening,
@@ -78,6 +79,8 @@ public:
     void setResponseTimeout(int milliseconds);
     void setReconnectBaseInterval(int milliseconds);
     void setRetryInterval(int milliseconds);
+    /** Tells @p observer (or nobody, for null) of every frame sent and received. */
+    void setTrafficObserver(TrafficObserver* observer) { m_observer = observer; }
 
     /** The opening frame that declares a connection of this type to the gateway. */
     static QString connectionTypeFrame(KelvoEnums::ConnectionType type);
@@ -109,7 +112,7 @@ private:
     // These return false when the connection they acted on is gone meanwhile (a send
     // that failed at once, a receiver that closed or deleted it): the caller stops.
     bool executeNextMessage();
-    bool sendDirect(const QString& frame);
+    bool sendDirect(const QString& frame, bool isPasswordAnswer = false);
     bool reportMessage(const Message& frame);
     void answerNonce(const Message& frame);
     void setAuthenticated(bool executeForEveryType);
@@ -147,6 +150,7 @@ private:
     // Set while we close the link ourselves to open it again: the disconnect that
     // arrives meanwhile keeps the state and the queue.
     bool m_disconnectIsOurOwn = false;
+    TrafficObserver* m_observer = nullptr;
     ReentryGuard m_guard;
 };
 

@@ -1,4 +1,5 @@
 #include "GatewaySimulator.h"
+#include "ReplayTable.h"
 #include "SimulatorPlant.h"
 #include "SimulatorSession.h"
 
@@ -216,6 +217,12 @@ QString GatewaySimulator::authModeName(AuthMode mode)
 {
     const QStringList names = authModeNames();
     return mode >= 0 && mode < names.size() ? names.at(mode) : QString();
+}
+
+void GatewaySimulator::setReplay(std::unique_ptr<ReplayTable> table, bool replayEvents)
+{
+    m_replay = std::move(table);
+    m_replayEvents = replayEvents;
 }
 
 void GatewaySimulator::pushEvent(const QString& frame)

@@ -20,6 +20,7 @@ QT_END_NAMESPACE
 namespace Velmar {
 namespace Simulator {
 
+class ReplayTable;
 class SimulatorPlant;
 class SimulatorSession;
 
@@ -140,6 +141,17 @@ public:
     static bool authModeFromName(const QString& name, AuthMode* mode);
     static QString authModeName(AuthMode mode);
 
+    /**
+     * Answers every command frame from @p table (see ReplayTable) instead of the
+     * plant, which then neither changes nor reports events; null goes back to the
+     * plant. With @p replayEvents, each event session is sent the recorded events
+     * from its authentication on, with their recorded spacing. Authentication and
+     * faults apply as usual.
+     */
+    void setReplay(std::unique_ptr<ReplayTable> table, bool replayEvents = false);
+    bool isReplaying() const { return m_replay != nullptr; }
+    bool replaysEvents() const { return m_replay && m_replayEvents; }
+
     /** Sends one frame on every authenticated event session. */
     void pushEvent(const QString& frame);
     /** Sends the frames, in order, on every authenticated event session, in large writes. */
@@ -207,6 +219,8 @@ private:
 
     QTcpServer* m_server = nullptr;
     std::unique_ptr<SimulatorPlant> m_plant;
+    std::unique_ptr<ReplayTable> m_replay;
+    bool m_replayEvents = false;
     QTimer m_plantTimer;
     QList<SimulatorSession*> m_sessions;
     QList<FrameLogEntry> m_log;

@@ -1,4 +1,5 @@
 #include "SimulatorSession.h"
+#include "ReplayTable.h"
 #include "SimulatorPlant.h"
 
 #include <KelvoDriver/Encrypter.h>
@@ -7,6 +8,8 @@
 
 #include <QRandomGenerator>
 #include <QTcpSocket>
+
+#include <limits>
 
 namespace Velmar {
 namespace Simulator {
@@ -60,6 +63,9 @@ SimulatorSession::SimulatorSession(GatewaySimulator* gateway, QTcpSocket* socket
     connect(m_socket, &QTcpSocket::bytesWritten, this, &SimulatorSession::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, &SimulatorSession::onDisconnected);
     connect(&m_delayTimer, &QTimer::timeout, this, &SimulatorSession::onDelayTimeout);
+    m_replayTimer.setSingleShot(true);
+    m_replayTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_replayTimer, &QTimer::timeout, this, &SimulatorSession::replayEvents);
 }
 
 SimulatorSession::~SimulatorSession() = default;
@@ -97,6 +103,7 @@ void SimulatorSession::discardPending()
 {
     m_state = StateClosed;
     m_delayTimer.stop();
+    m_replayTimer.stop();
     m_events.clear();
     m_pendingEventBytes = 0;
     m_delayed.clear();
@@ -153,6 +160,8 @@ bool SimulatorSession::handleBufferedFrames()
 void SimulatorSession::onBytesWritten()
 {
     pumpEvents();
+    if (m_replayIndex >= 0 && !m_replayTimer.isActive())
+        replayEvents();
     if (m_state != StateClosed && !answersPiledUp())
         onReadyRead();
 }
@@ -330,6 +339,12 @@ void SimulatorSession::handleAuthenticated(const QString& frame)
         send(NACK);
         return;
     }
+    if (ReplayTable* replay = m_gateway->m_replay.get()) {
+        const QStringList answers = replay->answersFor(frame);
+        if (!m_gateway->m_faults.testFlag(GatewaySimulator::FaultNeverAcknowledge))
+            answer(answers);
+        return;
+    }
     const SimulatorPlant::Result result = m_gateway->m_plant->handle(frame, m_socket->localAddress());
     if (!m_gateway->m_faults.testFlag(GatewaySimulator::FaultNeverAcknowledge))
         answer(result.answers);
@@ -344,6 +359,12 @@ void SimulatorSession::authenticate()
 {
     m_state = StateAuthenticated;
     m_gateway->notifyAuthenticated(this);
+    if (m_state == StateAuthenticated && m_type == GatewaySimulator::SessionEvent
+        && m_gateway->replaysEvents()) {
+        m_replayIndex = 0;
+        m_replayStart = m_clock.elapsed();
+        replayEvents();
+    }
     if (m_state == StateAuthenticated
         && m_gateway->m_faults.testFlag(GatewaySimulator::FaultFloodWithoutTerminator)) {
         static const QByteArray PATTERN("*1*1*21#");
@@ -399,6 +420,28 @@ void SimulatorSession::dropSession()
     // does not read.
     abort();
     m_gateway->onSessionClosed(this);
+}
+
+void SimulatorSession::replayEvents()
+{
+    const ReplayTable* replay = m_gateway->m_replay.get();
+    if (!replay || m_replayIndex < 0)
+        return;
+    const QList<ReplayTable::Event>& events = replay->events();
+    const qint64 now = m_clock.elapsed() - m_replayStart;
+    while (m_state == StateAuthenticated && m_replayIndex < events.size()
+           && events.at(m_replayIndex).offsetMs <= now) {
+        // A client that reads slowly gets the rest as it reads (onBytesWritten).
+        if (m_socket->bytesToWrite() >= EVENT_HIGH_WATER)
+            return;
+        send(events.at(m_replayIndex++).frame);
+    }
+    if (m_state != StateAuthenticated || m_replayIndex >= events.size()) {
+        m_replayIndex = -1;
+        return;
+    }
+    const qint64 wait = events.at(m_replayIndex).offsetMs - now;
+    m_replayTimer.start(int(qBound<qint64>(0, wait, std::numeric_limits<int>::max())));
 }
 
 void SimulatorSession::pumpEvents()

@@ -90,6 +90,8 @@ private:
     void answer(const QStringList& frames);
     void closeSession();
     void pumpEvents();
+    /** Sends the recorded events that are due, as far as the client reads them. */
+    void replayEvents();
 
     GatewaySimulator* m_gateway;
     QTcpSocket* m_socket;
@@ -108,6 +110,9 @@ private:
     qint64 m_delayedBytes = 0;
     QTimer m_delayTimer;
     QElapsedTimer m_clock;
+    QTimer m_replayTimer;
+    qint64 m_replayStart = 0;
+    int m_replayIndex = -1;
 };
 
 } // namespace Simulator

@@ -1,3 +1,5 @@
+#include "common/SimulateProcess.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -10,46 +12,7 @@ namespace {
 
 const int WAIT = 15000;
 
-// A running "kelvonet simulate" and the lines it has printed so far.
-class Simulate
-{
-public:
-    explicit Simulate(const QStringList& options)
-    {
-        m_process.start(QStringLiteral(KELVONET), QStringList{QStringLiteral("simulate")} + options);
-    }
-    ~Simulate()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(WAIT);
-        }
-    }
-
-    // Waits for a printed line matching @p pattern and returns its match.
-    QRegularExpressionMatch waitForLine(const QString& pattern)
-    {
-        const QRegularExpression expression(pattern);
-        QRegularExpressionMatch found;
-        const bool finished = QTest::qWaitFor(
-            [&] {
-                while (m_process.canReadLine())
-                    lines << QString::fromLocal8Bit(m_process.readLine()).trimmed();
-                for (const QString& line : qAsConst(lines)) {
-                    found = expression.match(line);
-                    if (found.hasMatch())
-                        return true;
-                }
-                return m_process.state() == QProcess::NotRunning && !m_process.canReadLine();
-            },
-            WAIT);
-        Q_UNUSED(finished)
-        return found;
-    }
-
-    QProcess m_process;
-    QStringList lines;
-};
+using Simulate = TestCommon::SimulateProcess;
 
 } // namespace
 
@@ -161,6 +124,8 @@ void tst_SimulateCommand::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{"--colour"}
                                     << "kelvonet: Unknown option 'colour'.";
     QTest::newRow("stray argument") << QStringList{"now"} << "kelvonet: unexpected argument 'now'";
+    QTest::newRow("replay events without a replay")
+        << QStringList{"--replay-events"} << "kelvonet: --replay-events needs --replay";
 }
 
 void tst_SimulateCommand::usageErrors()
