@@ -7,8 +7,13 @@ KELVO_BUILD_PACKAGES=(
     zlib1g-dev libminizip-dev libbenchmark-dev
     # Archives made and checked by other tools in the archive tests.
     zip unzip python3
+    # The bash completion is run by its test.
+    bash-completion
 )
 KELVO_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# scripts/package: CPack's DEB generator needs dpkg-shlibdeps and file; the rest check the
+# package as a Debian user would meet it (lintian, the desktop entry, the manual pages).
+KELVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils man-db)
 
 ensure_packages() {
     local missing=()
