@@ -231,6 +231,7 @@ private slots:
 
     void handshake_data();
     void handshake();
+    void nonceIsAnsweredWithEncryptedPassword_data();
     void nonceIsAnsweredWithEncryptedPassword();
     void scriptedHandshakeFailure_data();
     void scriptedHandshakeFailure();
@@ -405,10 +406,20 @@ void tst_Protocol::handshake()
     QCOMPARE(m_simulator->lightLevel(QStringLiteral("21")), 0);
 }
 
+void tst_Protocol::nonceIsAnsweredWithEncryptedPassword_data()
+{
+    QTest::addColumn<QString>("nonce");
+    QTest::newRow("nonce") << QStringLiteral("603356072");
+    // An honest random nonce may turn the password back into itself (here the
+    // rotations add up to none and the complements cancel out): it is answered.
+    QTest::newRow("nonce that gives the password back") << QStringLiteral("222699000");
+}
+
 void tst_Protocol::nonceIsAnsweredWithEncryptedPassword()
 {
+    QFETCH(QString, nonce);
     ScriptedGateway gateway;
-    gateway.replies << QStringLiteral("*#603356072##");
+    gateway.replies << QStringLiteral("*#%1##").arg(nonce);
     QVERIFY(gateway.listen());
 
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
@@ -417,8 +428,7 @@ void tst_Protocol::nonceIsAnsweredWithEncryptedPassword()
     protocol.open(false, true);
 
     const QString answer
-        = QStringLiteral("*#%1##").arg(Encrypter::Encrypt(QStringLiteral("603356072"),
-                                                           QStringLiteral("12345")));
+        = QStringLiteral("*#%1##").arg(Encrypter::Encrypt(nonce, QStringLiteral("12345")));
     QTRY_COMPARE(gateway.received, QStringList() << Message::MSG_BEGIN_ACTION_SOCKET << answer);
     QCOMPARE(protocol.status(), KelvoEnums::StatusWaitingForConfirmAuthorization);
 }
@@ -463,14 +473,11 @@ void tst_Protocol::scriptedHandshakeFailure_data()
         << QStringList{QStringLiteral("*98*1##"), QStringLiteral("*#%1##").arg(QString(100, '1'))}
         << true << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
 
-    // Nonces whose answer is the password itself, and frames that are no nonce.
+    // Nonces of zeros, answered by the password itself, and frames that are no nonce.
     QTest::newRow("nonce 0") << QStringList{QStringLiteral("*#0##")} << false
                              << int(Error::ErrorHandshakeFailed) << QStringList{type};
     QTest::newRow("nonce of zeros") << QStringList{QStringLiteral("*#000000000##")} << false
                                     << int(Error::ErrorHandshakeFailed) << QStringList{type};
-    QTest::newRow("nonce complemented twice") << QStringList{QStringLiteral("*#99##")} << false
-                                              << int(Error::ErrorHandshakeFailed)
-                                              << QStringList{type};
     QTest::newRow("nonce without its hash")
         << QStringList{QStringLiteral("*x603356072##")} << false
         << int(Error::ErrorHandshakeFailed) << QStringList{type};

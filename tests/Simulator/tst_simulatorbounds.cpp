@@ -142,13 +142,15 @@ void tst_SimulatorBounds::eventSessionThatDoesNotReadIsDropped()
     QSignalSpy closed(m_simulator.get(), &GatewaySimulator::sessionClosed);
     const qint64 before = residentBytes();
 
-    // One event at a time, as a busy plant reports them, until the session goes.
-    const int maxEvents = 3000000;
+    // One event at a time, as a busy plant reports them, until the session goes:
+    // a few MiB of them at most, where 256 MiB used to be let through.
+    const QString event = QStringLiteral("*1*1*%1##").arg(QString(291, QLatin1Char('1')));
+    const int maxEvents = 200000;
     int pushed = 0;
     while (closed.isEmpty() && pushed < maxEvents) {
-        for (int i = 0; i < 1000; ++i)
-            m_simulator->pushEvent(QStringLiteral("*1*1*21##"));
-        pushed += 1000;
+        for (int i = 0; i < 100; ++i)
+            m_simulator->pushEvent(event);
+        pushed += 100;
         QCoreApplication::processEvents();
     }
     QVERIFY2(!closed.isEmpty(), qPrintable(QStringLiteral("%1 events pushed").arg(pushed)));
@@ -159,29 +161,32 @@ void tst_SimulatorBounds::eventSessionThatDoesNotReadIsDropped()
 
 void tst_SimulatorBounds::requestsWhoseAnswersAreNotReadAreNotRead()
 {
-    // A general status request is answered with one frame per light: 9,900 of them.
-    for (int i = 0; i < 9900; ++i)
+    // A general status request is answered with one frame per light: 8,900 of them
+    // (the plant keeps room for the lights the commands below add).
+    for (int i = 0; i < 8900; ++i)
         m_simulator->setLightLevel(QStringLiteral("%1#%2").arg(11 + i % 89).arg(i / 89), 1);
-    int handled = 0;
-    connect(m_simulator.get(), &GatewaySimulator::frameLogged, this,
-            [&](const GatewaySimulator::FrameLogEntry& entry) {
-                if (entry.direction == GatewaySimulator::Received
-                    && entry.text == QLatin1String("*#1*0##"))
-                    ++handled;
-            });
+    m_simulator->setFrameLogEnabled(false);
     SilentClient abuser(m_simulator->port());
     QVERIFY(abuser.write("*99*0##"));
     QTRY_COMPARE_WITH_TIMEOUT(
         m_simulator->authenticatedSessionCount(GatewaySimulator::SessionCommand), 1, WAIT);
     const qint64 before = residentBytes();
 
-    // 7 KB of requests, each asking for every light, and none of the answers read:
-    // the simulator answers until about 1 MiB waits (the kernel takes a few MiB
-    // more), then reads no further.
-    QVERIFY(abuser.write(QByteArray("*#1*0##").repeated(1000)));
+    // 1,000 requests, each asking for every light and followed by a command that
+    // turns on a light of its own, so the plant tells how many were handled. None
+    // of the answers is read: the simulator answers until about 1 MiB waits (the
+    // kernel holds a little more), then reads no further.
+    QByteArray requests;
+    const int count = 1000;
+    for (int i = 0; i < count; ++i)
+        requests += QStringLiteral("*#1*0##*1*1*10#%1##").arg(i).toLatin1();
+    QVERIFY(abuser.write(requests));
     QTest::qWait(3000);
-    QVERIFY2(handled > 0 && handled < 500,
-             qPrintable(QStringLiteral("%1 requests answered").arg(handled)));
+    int handled = 0;
+    for (int i = 0; i < count; ++i)
+        handled += m_simulator->lightLevel(QStringLiteral("10#%1").arg(i)) == 1 ? 1 : 0;
+    QVERIFY2(handled > 0 && handled < count / 2,
+             qPrintable(QStringLiteral("%1 requests handled").arg(handled)));
 
     // Meanwhile another client is served.
     Client other(m_simulator->port());
