@@ -22,7 +22,7 @@ class UTILITIES_EXPORT BoundedDomParser
 {
 public:
     /** Deepest element nesting accepted; the product's files stay far below it. */
-    static const int MAX_DEPTH = 256;
+    static constexpr int MAX_DEPTH = 256;
 
     /**
      * Parses @p data into @p document. Returns false for data nested deeper than MAX_DEPTH, with

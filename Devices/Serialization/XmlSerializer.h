@@ -95,7 +95,7 @@ public:
     /** The version the writer stamps on every file. */
     static const FileVersion CURRENT_VERSION;
     /** Files of a newer major version are refused. */
-    static const int MAX_MAJOR_VERSION = 2;
+    static constexpr int MAX_MAJOR_VERSION = 2;
 
     /** Told how many of the project's device items are loaded, of how many. */
     using ProgressHandler = std::function<void(int done, int total)>;

@@ -40,11 +40,11 @@ public:
     Q_ENUM(Error)
 
     /** Longest path that the constructor opens. */
-    static const int MAX_PATH_LENGTH = 260;
+    static constexpr int MAX_PATH_LENGTH = 260;
     /** Largest entry, declared or actual, that unzipTo(name, out) reads into memory. */
-    static const qint64 MAX_ENTRY_SIZE = 256 * 1024 * 1024;
+    static constexpr qint64 MAX_ENTRY_SIZE = 256 * 1024 * 1024;
     /** Bytes read from an entry at a time. */
-    static const int CHUNK_SIZE = 20480;
+    static constexpr int CHUNK_SIZE = 20480;
 
     /** Opens @p path when it is 1 to MAX_PATH_LENGTH characters long; stays closed otherwise. */
     explicit Unzipper(const QString& path = QString(), QObject* parent = nullptr);

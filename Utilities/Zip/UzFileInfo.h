@@ -14,8 +14,8 @@ namespace Zip {
  */
 struct UTILITIES_EXPORT UzFileInfo
 {
-    static const int FILE_NAME_SIZE = 261;
-    static const int COMMENT_SIZE = 256;
+    static constexpr int FILE_NAME_SIZE = 261;
+    static constexpr int COMMENT_SIZE = 256;
 
     char fileName[FILE_NAME_SIZE];
     char comment[COMMENT_SIZE];
