@@ -31,18 +31,21 @@ QByteArray systemRandomBytes(int size)
     return bytes;
 }
 
-// The gateway's challenge of the numeric method: "*#", decimal digits, "##".
-bool isNonceFrame(const QString& text)
+// The gateway's challenge of the numeric method: "*#", decimal digits, "##". A
+// nonce of zeros is none: its answer is the password itself, whatever it is.
+bool isChallenge(const QString& text)
 {
     const int size = text.size();
     if (size < 5 || !text.startsWith(QLatin1String("*#")) || !text.endsWith(QLatin1String("##")))
         return false;
+    bool zeros = true;
     for (int i = 2; i < size - 2; ++i) {
         const QChar c = text.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
+        zeros = zeros && c == QLatin1Char('0');
     }
-    return true;
+    return !zeros;
 }
 
 } // namespace
@@ -235,7 +238,7 @@ void Protocol::onMessageReceived(const QString& messageText)
             if (m_authMode != 1 && m_authMode != 2) {
                 fail(Error::ErrorHandshakeFailed);
             } else if (!m_hmac) {
-                refuseAndFail(tr("The gateway asked for the HMAC method."));
+                refuseAndFail(Error::tr("The gateway asked for the HMAC method."));
             } else if (sendDirect(Message::MSG_ACK)) {
                 m_status = KelvoEnums::StatusWaitingForHMACHandshake_1;
             }
@@ -290,10 +293,11 @@ void Protocol::onMessageReceived(const QString& messageText)
 
 void Protocol::answerNonce(const Message& frame)
 {
-    // Only a numeric challenge is answered with the password, and never with an
-    // answer that is the password itself (a nonce of zeros): a fake gateway would
-    // harvest it.
-    if (!isNonceFrame(frame.text)) {
+    // Only a numeric challenge is answered with the password: a frame that merely
+    // parses as a number, or a nonce of zeros, would hand a fake gateway the password
+    // itself. (Other nonces may happen to give the password back too, for about one
+    // login in three hundred; refusing those would fail as many honest logins.)
+    if (!isChallenge(frame.text)) {
         if (m_hmac)
             refuseAndFail();
         else
@@ -301,17 +305,12 @@ void Protocol::answerNonce(const Message& frame)
         return;
     }
     if (m_hmac) {
-        refuseAndFail(tr("The gateway asked for the numeric password method."));
+        refuseAndFail(Error::tr("The gateway asked for the numeric password method."));
         return;
     }
     const QString nonce = frame.text.mid(2, frame.text.size() - 4);
-    const QString answer = Encrypter::Encrypt(nonce, m_password);
-    if (answer == Encrypter::Encrypt(QString(), m_password)) {
-        fail(Error::ErrorHandshakeFailed);
-        return;
-    }
     m_status = KelvoEnums::StatusWaitingForConfirmAuthorization;
-    sendDirect(Message::createPasswordMessage(answer), true);
+    sendDirect(Message::createPasswordMessage(Encrypter::Encrypt(nonce, m_password)), true);
 }
 
 void Protocol::onConnected()

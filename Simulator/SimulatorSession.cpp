@@ -44,6 +44,8 @@ static const qint64 MAX_PENDING_EVENTS = 4 * 1024 * 1024;
 // What a queued entry costs beyond its bytes: the queue's node, the byte array's
 // header and the allocator's share.
 static const qint64 EVENT_ENTRY_COST = 96;
+// The kernel send buffer of a session; plenty for a gateway on the same network.
+static const int KERNEL_SEND_BUFFER = 256 * 1024;
 // How long a closed session may take to hand over what it still has to write.
 static const int CLOSE_GRACE = 10000;
 
@@ -57,6 +59,9 @@ SimulatorSession::SimulatorSession(GatewaySimulator* gateway, QTcpSocket* socket
     m_socket->setReadBufferSize(4 * READ_CHUNK);
     // Frames are small and answered one by one: no waiting for Nagle's algorithm.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // The kernel's share of what waits for a client that does not read stays modest
+    // too (it would grow to megabytes), so the bounds below are felt soon.
+    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, KERNEL_SEND_BUFFER);
     m_delayTimer.setSingleShot(true);
     m_clock.start();
     connect(m_socket, &QTcpSocket::readyRead, this, &SimulatorSession::onReadyRead);
@@ -255,14 +260,7 @@ void SimulatorSession::handleConnectionType()
         authenticate();
         break;
     case GatewaySimulator::AuthPassword:
-        // A client rightly refuses a nonce whose answer is the one to no nonce at all
-        // (a fake gateway's way to harvest the password): such a draw is drawn again.
-        for (int draw = 0; draw < 16; ++draw) {
-            m_nonce = QString::number(QRandomGenerator::system()->bounded(100000000u, 999999999u));
-            if (Encrypter::Encrypt(m_nonce, m_gateway->m_password)
-                != Encrypter::Encrypt(QString(), m_gateway->m_password))
-                break;
-        }
+        m_nonce = QString::number(QRandomGenerator::system()->bounded(100000000u, 999999999u));
         m_state = StateAwaitingPassword;
         send(QStringLiteral("*#%1##").arg(m_nonce));
         break;

@@ -1,4 +1,3 @@
-#include <KelvoDriver/Encrypter.h>
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/FrameSplitter.h>
 #include <KelvoDriver/KelvoEnums.h>
@@ -10,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -36,9 +36,9 @@ using Velmar::Log::Logger;
 //   bit 7     a command frame is sent after every frame the gateway sends
 // The rest is what the gateway sends, cut into frames as the link cuts them.
 //
-// Beyond not crashing, the connection must never send its password in clear,
-// must be closed whenever it reports a failed handshake, and must not be
-// connected while it says it is closed.
+// Beyond not crashing, the connection must never answer a nonce of zeros (the
+// answer would be the password itself), must be closed whenever it reports a
+// failed handshake, and must not be connected while it says it is closed.
 
 namespace {
 
@@ -47,7 +47,8 @@ const QString COMMAND = QStringLiteral("*1*1*21##");
 
 QCoreApplication* s_app = nullptr;
 QTcpServer* s_gateway = nullptr;
-QString s_passwordInClear;
+// Set while a nonce of zeros is handed to the connection.
+bool s_zeroNonce = false;
 
 void fail(const char* what)
 {
@@ -81,10 +82,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
+    // The connection's own frames of "*#" and digits are its password answers.
     Logger::setLineHandler([](Logger::Severity, const QString& line) {
-        if (!s_passwordInClear.isEmpty() && line.contains(QLatin1String("Sent"))
-            && line.endsWith(s_passwordInClear))
-            fail("the password was sent in clear");
+        static const QRegularExpression answer(QStringLiteral(" Sent Q.: +\\*#\\d+##$"));
+        if (s_zeroNonce && answer.match(line).hasMatch())
+            fail("a nonce of zeros was answered with the password");
     });
     return 0;
 }
@@ -98,10 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const KelvoEnums::ConnectionType type
         = (setup & 0x02) ? KelvoEnums::ConnectionTypeMonitor : KelvoEnums::ConnectionTypeAction;
     const QString password = QString::fromLatin1(PASSWORDS[(setup >> 2) & 3]);
-    // The numeric answer to a nonce that leaves the password as it is.
-    s_passwordInClear
-        = hmac ? QString()
-               : Message::createPasswordMessage(Encrypter::Encrypt(QString(), password));
 
     Protocol protocol(type);
     QObject::connect(&protocol, &Protocol::communicationError, [&protocol](const Error& error) {
@@ -122,9 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FrameSplitter splitter;
     const QStringList frames
         = splitter.feed(reinterpret_cast<const char*>(data + 1), int(size - 1));
+    static const QRegularExpression zeros(QStringLiteral("^\\*#0+##$"));
     for (const QString& frame : frames) {
+        s_zeroNonce = zeros.match(frame).hasMatch();
         QMetaObject::invokeMethod(&protocol, "onMessageReceived", Qt::DirectConnection,
                                   Q_ARG(QString, frame));
+        s_zeroNonce = false;
         if (setup & 0x80)
             protocol.sendMessage(Message(COMMAND));
     }
@@ -132,6 +133,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QMetaObject::invokeMethod(&protocol, "onWaitForResponseTick", Qt::DirectConnection);
     if (protocol.status() == KelvoEnums::StatusClosed && protocol.isConnected())
         fail("closed, yet the link is connected");
-    s_passwordInClear.clear();
     return 0;
 }

@@ -163,6 +163,14 @@
         <source>An unidentified error occurred.</source>
         <translation>Ein nicht näher bestimmter Fehler ist aufgetreten.</translation>
     </message>
+    <message>
+        <source>The gateway asked for the HMAC method.</source>
+        <translation>Das Gateway verlangt die HMAC-Methode.</translation>
+    </message>
+    <message>
+        <source>The gateway asked for the numeric password method.</source>
+        <translation>Das Gateway verlangt die Methode mit numerischem Passwort.</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::KelvoDriver::Protocol</name>

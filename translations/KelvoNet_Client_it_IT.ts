@@ -163,6 +163,14 @@
         <source>An unidentified error occurred.</source>
         <translation>Si è verificato un errore non identificato.</translation>
     </message>
+    <message>
+        <source>The gateway asked for the HMAC method.</source>
+        <translation>Il gateway ha richiesto il metodo HMAC.</translation>
+    </message>
+    <message>
+        <source>The gateway asked for the numeric password method.</source>
+        <translation>Il gateway ha richiesto il metodo con password numerica.</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::KelvoDriver::Protocol</name>

@@ -231,6 +231,7 @@ private slots:
 
     void handshake_data();
     void handshake();
+    void nonceIsAnsweredWithEncryptedPassword_data();
     void nonceIsAnsweredWithEncryptedPassword();
     void scriptedHandshakeFailure_data();
     void scriptedHandshakeFailure();
@@ -263,6 +264,20 @@ private slots:
     void readyToCloseWhenConnectionFails();
 
 private:
+    /**
+     * Opens @p protocol, a command connection, on the simulator with the fault that
+     * no command is ever acknowledged; true once it is authenticated.
+     */
+    bool openOnSilentGateway(Protocol* protocol, const ProtocolSpies& spies,
+                             bool reconnectOnResponseTimeout)
+    {
+        m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
+        protocol->setConnection(LOCALHOST, m_simulator->port(), false,
+                                KelvoEnums::ConnectionTypeAction, QString());
+        protocol->open(false, reconnectOnResponseTimeout);
+        return QTest::qWaitFor([&] { return spies.authenticated.count() == 1; });
+    }
+
     std::unique_ptr<GatewaySimulator> m_simulator;
     QList<QPair<Logger::Severity, QString>> m_logLines;
     Logger::LineHandler m_previousHandler;
@@ -391,10 +406,20 @@ void tst_Protocol::handshake()
     QCOMPARE(m_simulator->lightLevel(QStringLiteral("21")), 0);
 }
 
+void tst_Protocol::nonceIsAnsweredWithEncryptedPassword_data()
+{
+    QTest::addColumn<QString>("nonce");
+    QTest::newRow("nonce") << QStringLiteral("603356072");
+    // An honest random nonce may turn the password back into itself (here the
+    // rotations add up to none and the complements cancel out): it is answered.
+    QTest::newRow("nonce that gives the password back") << QStringLiteral("222699000");
+}
+
 void tst_Protocol::nonceIsAnsweredWithEncryptedPassword()
 {
+    QFETCH(QString, nonce);
     ScriptedGateway gateway;
-    gateway.replies << QStringLiteral("*#603356072##");
+    gateway.replies << QStringLiteral("*#%1##").arg(nonce);
     QVERIFY(gateway.listen());
 
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
@@ -403,8 +428,7 @@ void tst_Protocol::nonceIsAnsweredWithEncryptedPassword()
     protocol.open(false, true);
 
     const QString answer
-        = QStringLiteral("*#%1##").arg(Encrypter::Encrypt(QStringLiteral("603356072"),
-                                                           QStringLiteral("12345")));
+        = QStringLiteral("*#%1##").arg(Encrypter::Encrypt(nonce, QStringLiteral("12345")));
     QTRY_COMPARE(gateway.received, QStringList() << Message::MSG_BEGIN_ACTION_SOCKET << answer);
     QCOMPARE(protocol.status(), KelvoEnums::StatusWaitingForConfirmAuthorization);
 }
@@ -449,14 +473,11 @@ void tst_Protocol::scriptedHandshakeFailure_data()
         << QStringList{QStringLiteral("*98*1##"), QStringLiteral("*#%1##").arg(QString(100, '1'))}
         << true << int(Error::ErrorHandshakeFailed) << QStringList{type, ACK, NACK};
 
-    // Nonces whose answer is the password itself, and frames that are no nonce.
+    // Nonces of zeros, answered by the password itself, and frames that are no nonce.
     QTest::newRow("nonce 0") << QStringList{QStringLiteral("*#0##")} << false
                              << int(Error::ErrorHandshakeFailed) << QStringList{type};
     QTest::newRow("nonce of zeros") << QStringList{QStringLiteral("*#000000000##")} << false
                                     << int(Error::ErrorHandshakeFailed) << QStringList{type};
-    QTest::newRow("nonce complemented twice") << QStringList{QStringLiteral("*#99##")} << false
-                                              << int(Error::ErrorHandshakeFailed)
-                                              << QStringList{type};
     QTest::newRow("nonce without its hash")
         << QStringList{QStringLiteral("*x603356072##")} << false
         << int(Error::ErrorHandshakeFailed) << QStringList{type};
@@ -719,14 +740,9 @@ void tst_Protocol::sourceStaysWhileListenerSends()
 
 void tst_Protocol::responseTimeoutWithoutReconnectSendsNext()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, false);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, false));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
@@ -744,14 +760,9 @@ void tst_Protocol::responseTimeoutWithoutReconnectSendsNext()
 
 void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, true);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, true));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
 
@@ -774,14 +785,9 @@ void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
 
 void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, true);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, true));
     protocol.setResponseTimeout(300);
     protocol.sendMessage(Message(QStringLiteral("*1*1*21##")));
     protocol.sendMessage(Message(QStringLiteral("*1*1*22##")));
@@ -803,14 +809,9 @@ void tst_Protocol::responseTimeoutWithFramesWaitingReopens()
 
 void tst_Protocol::framesForSilentGatewayStayBounded()
 {
-    m_simulator->setFaults(GatewaySimulator::FaultNeverAcknowledge);
-
     Protocol protocol(KelvoEnums::ConnectionTypeAction);
     ProtocolSpies spies(&protocol);
-    protocol.setConnection(LOCALHOST, m_simulator->port(), false,
-                           KelvoEnums::ConnectionTypeAction, QString());
-    protocol.open(false, false);
-    QTRY_COMPARE(spies.authenticated.count(), 1);
+    QVERIFY(openOnSilentGateway(&protocol, spies, false));
 
     // The first frame waits for its acknowledge; a timer keeps sending behind it.
     const int excess = 25;

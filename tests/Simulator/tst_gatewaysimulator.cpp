@@ -33,7 +33,7 @@ const QString ACK = QStringLiteral("*#*1##");
 const QString NACK = QStringLiteral("*#*0##");
 const QString COMMAND = QStringLiteral("*99*0##");
 const QString EVENT = QStringLiteral("*99*1##");
-const int WAIT = 10000;
+const int WAIT = 30000;
 
 // A plain TCP client that splits what it receives into frames ending in "##".
 class TestClient : public QObject

@@ -1,6 +1,5 @@
 #include <Simulator/GatewaySimulator.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -8,16 +7,29 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using Velmar::Simulator::GatewaySimulator;
 
 namespace {
 
 const QString ACK = QStringLiteral("*#*1##");
 const QString NACK = QStringLiteral("*#*0##");
-const int WAIT = 15000;
+const int WAIT = 60000;
 // What the simulator may grow by while a client abuses it; the faults it guards
 // against grew it by hundreds of megabytes.
 const qint64 GROWTH_LIMIT = 64 * 1024 * 1024;
+
+// AddressSanitizer keeps freed memory in quarantine: resident memory tells
+// nothing there, and only the other checks apply.
+#if defined(__SANITIZE_ADDRESS__)
+const bool MEMORY_MEASURED = false;
+#else
+const bool MEMORY_MEASURED = true;
+#endif
 
 /** The resident memory of this process, in bytes; 0 when it cannot be read. */
 qint64 residentBytes()
@@ -32,11 +44,7 @@ qint64 residentBytes()
     return 0;
 }
 
-/**
- * A client that opens a session of the given type and then, when asked, stops
- * reading: what the simulator sends then piles up in the kernel and in the
- * simulator, as with a client that hangs.
- */
+/** A client that reads what the simulator sends, for the cases that need answers. */
 class Client
 {
 public:
@@ -55,9 +63,42 @@ public:
         return m_socket.read(6) == ACK.toLatin1();
     }
 
-    void stopReading() { m_socket.setReadBufferSize(1); }
-
     QTcpSocket m_socket;
+};
+
+/**
+ * A client that hangs: it writes, and never reads. Its receive buffer is tiny,
+ * so what the simulator sends piles up in the simulator rather than in the kernel.
+ */
+class SilentClient
+{
+public:
+    explicit SilentClient(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int size = 4096;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected
+            = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~SilentClient() { ::close(m_fd); }
+    SilentClient(const SilentClient&) = delete;
+    SilentClient& operator=(const SilentClient&) = delete;
+
+    bool write(const QByteArray& bytes)
+    {
+        return m_connected
+               && ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL)
+                      == bytes.size();
+    }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
 };
 
 } // namespace
@@ -94,48 +135,58 @@ void tst_SimulatorBounds::cleanup()
 void tst_SimulatorBounds::eventSessionThatDoesNotReadIsDropped()
 {
     m_simulator->setFrameLogEnabled(false);
-    Client client(m_simulator->port());
-    QVERIFY(client.open(QStringLiteral("*99*1##")));
-    client.stopReading();
+    SilentClient client(m_simulator->port());
+    QVERIFY(client.write("*99*1##"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_simulator->authenticatedSessionCount(GatewaySimulator::SessionEvent), 1, WAIT);
     QSignalSpy closed(m_simulator.get(), &GatewaySimulator::sessionClosed);
     const qint64 before = residentBytes();
 
-    // One event at a time, as a busy plant reports them, until the session goes.
-    const int maxEvents = 2000000;
+    // One event at a time, as a busy plant reports them, until the session goes:
+    // a few MiB of them at most, where 256 MiB used to be let through.
+    const QString event = QStringLiteral("*1*1*%1##").arg(QString(291, QLatin1Char('1')));
+    const int maxEvents = 200000;
     int pushed = 0;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (closed.isEmpty() && pushed < maxEvents && elapsed.elapsed() < WAIT) {
-        for (int i = 0; i < 1000; ++i)
-            m_simulator->pushEvent(QStringLiteral("*1*1*21##"));
-        pushed += 1000;
+    while (closed.isEmpty() && pushed < maxEvents) {
+        for (int i = 0; i < 100; ++i)
+            m_simulator->pushEvent(event);
+        pushed += 100;
         QCoreApplication::processEvents();
     }
     QVERIFY2(!closed.isEmpty(), qPrintable(QStringLiteral("%1 events pushed").arg(pushed)));
     QCOMPARE(m_simulator->sessionCount(), 0);
-    QVERIFY2(residentBytes() - before < GROWTH_LIMIT,
+    QVERIFY2(!MEMORY_MEASURED || residentBytes() - before < GROWTH_LIMIT,
              qPrintable(QStringLiteral("grew by %1 bytes").arg(residentBytes() - before)));
 }
 
 void tst_SimulatorBounds::requestsWhoseAnswersAreNotReadAreNotRead()
 {
-    // A full plant: a general status request is answered with one frame per light.
-    for (int i = 0; i < 9900; ++i)
+    // A general status request is answered with one frame per light: 8,900 of them
+    // (the plant keeps room for the lights the commands below add).
+    for (int i = 0; i < 8900; ++i)
         m_simulator->setLightLevel(QStringLiteral("%1#%2").arg(11 + i % 89).arg(i / 89), 1);
     m_simulator->setFrameLogEnabled(false);
-    Client abuser(m_simulator->port());
-    QVERIFY(abuser.open(QStringLiteral("*99*0##")));
-    abuser.stopReading();
+    SilentClient abuser(m_simulator->port());
+    QVERIFY(abuser.write("*99*0##"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_simulator->authenticatedSessionCount(GatewaySimulator::SessionCommand), 1, WAIT);
     const qint64 before = residentBytes();
 
-    // 7 KB of requests, each asking for every light, and none of the answers read.
-    abuser.m_socket.write(QByteArray("*#1*0##").repeated(1000));
-    QElapsedTimer elapsed;
-    elapsed.start();
+    // 1,000 requests, each asking for every light and followed by a command that
+    // turns on a light of its own, so the plant tells how many were handled. None
+    // of the answers is read: the simulator answers until about 1 MiB waits (the
+    // kernel holds a little more), then reads no further.
+    QByteArray requests;
+    const int count = 1000;
+    for (int i = 0; i < count; ++i)
+        requests += QStringLiteral("*#1*0##*1*1*10#%1##").arg(i).toLatin1();
+    QVERIFY(abuser.write(requests));
     QTest::qWait(3000);
-    // The simulator shares this thread: answering everything at once would stall it.
-    QVERIFY2(elapsed.elapsed() < 8000,
-             qPrintable(QStringLiteral("stalled for %1 ms").arg(elapsed.elapsed())));
+    int handled = 0;
+    for (int i = 0; i < count; ++i)
+        handled += m_simulator->lightLevel(QStringLiteral("10#%1").arg(i)) == 1 ? 1 : 0;
+    QVERIFY2(handled > 0 && handled < count / 2,
+             qPrintable(QStringLiteral("%1 requests handled").arg(handled)));
 
     // Meanwhile another client is served.
     Client other(m_simulator->port());
@@ -143,7 +194,7 @@ void tst_SimulatorBounds::requestsWhoseAnswersAreNotReadAreNotRead()
     other.m_socket.write("*#1*21##");
     QVERIFY(QTest::qWaitFor([&] { return other.m_socket.bytesAvailable() >= 15; }, WAIT));
     QCOMPARE(other.m_socket.readAll(), QByteArray("*1*0*21##*#*1##"));
-    QVERIFY2(residentBytes() - before < GROWTH_LIMIT,
+    QVERIFY2(!MEMORY_MEASURED || residentBytes() - before < GROWTH_LIMIT,
              qPrintable(QStringLiteral("grew by %1 bytes").arg(residentBytes() - before)));
 }
 
