@@ -144,12 +144,8 @@ Result EnergyPlant::handleCommand(const Message& frame, const QDateTime& now)
     const int command = frame.commandType - 18 * Message::SYSTEM_FACTOR;
     const QString& where = frame.where;
     QList<int> numbers;
-    for (const QString& text : frame.rawParameters) {
-        int number = 0;
-        if (!SimulatorPlant::toNumber(text, &number))
-            return SimulatorPlant::nack();
-        numbers << number;
-    }
+    if (!SimulatorPlant::toNumbers(frame.rawParameters, &numbers))
+        return SimulatorPlant::nack();
 
     if (command == 73 || command == 74 || command == 75) {
         if (!m_actuators.contains(where))

@@ -34,6 +34,17 @@ bool SimulatorPlant::toNumber(const QString& text, int* value)
     return true;
 }
 
+bool SimulatorPlant::toNumbers(const QStringList& texts, QList<int>* values)
+{
+    for (const QString& text : texts) {
+        int value = 0;
+        if (!toNumber(text, &value))
+            return false;
+        values->append(value);
+    }
+    return true;
+}
+
 SimulatorPlant::Result SimulatorPlant::nack()
 {
     SimulatorPlant::Result result;
@@ -216,19 +227,20 @@ SimulatorPlant::Result SimulatorPlant::handle(const QString& frame,
     if (frame.size() < 6 || !frame.startsWith(QLatin1Char('*'))
         || !frame.endsWith(QLatin1String("##")))
         return nack();
-    const KelvoDriver::Message message(frame);
-    switch (message.systemType) {
-    case KelvoDriver::KelvoEnums::SystemHeatingAdjustment:
-        return m_thermoregulation->handle(message);
-    case KelvoDriver::KelvoEnums::SystemLoadManagement:
-        return m_energy->handle(message, currentDateTime());
-    case KelvoDriver::KelvoEnums::SystemSoundDiffusion:
+    const QString body = frame.mid(1, frame.size() - 3);
+    // The systems with classes of their own read the frame through the driver's parser.
+    int system = -1;
+    const QString systemText = body.section(QLatin1Char('*'), 0, 0);
+    if (toNumber(systemText.startsWith(QLatin1Char('#')) ? systemText.mid(1) : systemText, &system)
+        && (system == 4 || system == 18 || system == 22)) {
+        const KelvoDriver::Message message(frame);
+        if (system == 4)
+            return m_thermoregulation->handle(message);
+        if (system == 18)
+            return m_energy->handle(message, currentDateTime());
         return m_sound->handle(message);
-    default:
-        break;
     }
 
-    const QString body = frame.mid(1, frame.size() - 3);
     if (!body.startsWith(QLatin1Char('#')))
         return handleCommand(body.split(QLatin1Char('*')));
 
@@ -298,13 +310,8 @@ SimulatorPlant::Result SimulatorPlant::handleButtons(int who, int what, const QS
                                                      const QString& where)
 {
     QList<int> parameters;
-    const QStringList parts = whatText.split(QLatin1Char('#'));
-    for (int i = 1; i < parts.size(); ++i) {
-        int value = 0;
-        if (!toNumber(parts.at(i), &value))
-            return nack();
-        parameters << value;
-    }
+    if (!toNumbers(whatText.split(QLatin1Char('#')).mid(1), &parameters))
+        return nack();
     switch (who) {
     case 0: // scenarios, and the programming commands of the unit
         if (!parameters.isEmpty() || what < 1 || (what > 32 && (what < 40 || what > 44)))
@@ -421,12 +428,8 @@ SimulatorPlant::Result SimulatorPlant::handleDimensionWrite(int who, const QStri
     if (!toNumber(dimensionText, &dimension))
         return nack();
     QList<int> numbers;
-    for (const QString& value : values) {
-        int number = 0;
-        if (!toNumber(value, &number))
-            return nack();
-        numbers << number;
-    }
+    if (!toNumbers(values, &numbers))
+        return nack();
 
     if (who == 1 && dimension == 1) {
         const Target target = parseWhere(where);

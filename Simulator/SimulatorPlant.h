@@ -55,6 +55,8 @@ public:
     static QString description();
     /** A short run of decimal digits (at most nine) as a number. */
     static bool toNumber(const QString& text, int* value);
+    /** Every text of @p texts as a number (toNumber()); false when one is not. */
+    static bool toNumbers(const QStringList& texts, QList<int>* values);
     static Result ack(bool report);
     static Result nack();
 

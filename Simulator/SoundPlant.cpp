@@ -109,12 +109,8 @@ Result SoundPlant::handleCommand(const Message& frame)
 {
     const int command = frame.commandType - 22 * Message::SYSTEM_FACTOR;
     QList<int> numbers;
-    for (const QString& text : frame.rawParameters) {
-        int number = 0;
-        if (!SimulatorPlant::toNumber(text, &number))
-            return SimulatorPlant::nack();
-        numbers << number;
-    }
+    if (!SimulatorPlant::toNumbers(frame.rawParameters, &numbers))
+        return SimulatorPlant::nack();
 
     if (command == 0 || command == 34 || command == 35) {
         // Switching and choosing a source carry the mark and the source (and area).

@@ -272,31 +272,29 @@ void BM_Parse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * cycle.size());
 }
 
-void BM_Dispatch_Plain(benchmark::State& state)
+template<typename TheDriver, typename TheListener>
+void dispatch(benchmark::State& state)
 {
     const QVector<Message> cycle = parsedCycle();
-    Driver driver;
-    PlainListener listener;
+    TheDriver driver;
+    TheListener listener;
     driver.registerListener(&listener);
     for (auto _ : state) {
         for (const Message& message : cycle)
             driver.sendMessageToListeners(message, Message::Empty, true);
     }
+    benchmark::DoNotOptimize(&listener);
     state.SetItemsProcessed(state.iterations() * cycle.size());
+}
+
+void BM_Dispatch_Plain(benchmark::State& state)
+{
+    dispatch<Driver, PlainListener>(state);
 }
 
 void BM_Dispatch_Typed(benchmark::State& state)
 {
-    const QVector<Message> cycle = parsedCycle();
-    OpenDriver driver;
-    TypedListener listener;
-    driver.registerListener(&listener);
-    for (auto _ : state) {
-        for (const Message& message : cycle)
-            driver.sendMessageToListeners(message, Message::Empty, true);
-    }
-    benchmark::DoNotOptimize(listener.sink);
-    state.SetItemsProcessed(state.iterations() * cycle.size());
+    dispatch<OpenDriver, TypedListener>(state);
 }
 
 BENCHMARK(BM_Flood_PlainDispatch)
