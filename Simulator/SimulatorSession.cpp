@@ -260,14 +260,7 @@ void SimulatorSession::handleConnectionType()
         authenticate();
         break;
     case GatewaySimulator::AuthPassword:
-        // A client rightly refuses a nonce whose answer is the one to no nonce at all
-        // (a fake gateway's way to harvest the password): such a draw is drawn again.
-        for (int draw = 0; draw < 16; ++draw) {
-            m_nonce = QString::number(QRandomGenerator::system()->bounded(100000000u, 999999999u));
-            if (Encrypter::Encrypt(m_nonce, m_gateway->m_password)
-                != Encrypter::Encrypt(QString(), m_gateway->m_password))
-                break;
-        }
+        m_nonce = QString::number(QRandomGenerator::system()->bounded(100000000u, 999999999u));
         m_state = StateAwaitingPassword;
         send(QStringLiteral("*#%1##").arg(m_nonce));
         break;
