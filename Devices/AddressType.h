@@ -4,7 +4,7 @@ namespace Velmar {
 namespace Devices {
 
 /** The kind of bus address a device has: it selects the rules its address is checked by. */
-enum AddressType {
+enum AddressType : int {
     AddressTypeNone = 0,
     AddressTypeActuator = 1,
     AddressTypeScenario = 2,

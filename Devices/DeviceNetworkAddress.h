@@ -15,7 +15,7 @@ namespace Devices {
 class DEVICES_EXPORT DeviceNetworkAddress
 {
 public:
-    enum IPAddressType { FixedIP = 0, DHCP = 1 };
+    enum IPAddressType : int { FixedIP = 0, DHCP = 1 };
 
     static const QString IP_DEFAULT_VALUE;
     static const QString PASS_DEFAULT_VALUE;

@@ -20,7 +20,7 @@ namespace Devices {
 class DEVICES_EXPORT GuiProperties : public BaseObservable
 {
 public:
-    enum TemperatureUnit { TemperatureUnitCelsius = 0, TemperatureUnitFahrenheit = 1 };
+    enum TemperatureUnit : int { TemperatureUnitCelsius = 0, TemperatureUnitFahrenheit = 1 };
 
     static const QString CELSIUS;
     static const QString FAHRENHEIT;

@@ -4,7 +4,7 @@ namespace Velmar {
 namespace Devices {
 
 /** Whether a gateway's sound system carries one channel or several. */
-enum SoundSystemType { Monochannel = 0, Multichannel = 1 };
+enum SoundSystemType : int { Monochannel = 0, Multichannel = 1 };
 
 } // namespace Devices
 } // namespace Velmar

@@ -9,7 +9,17 @@ ReentryGuard::~ReentryGuard()
 {
     m_record->ownerAlive = false;
     if (--m_record->references == 0)
-        delete m_record;
+        destroy(m_record);
+}
+
+void ReentryGuard::releaseKept(Record* record)
+{
+    record->kept.clear();
+}
+
+void ReentryGuard::destroy(Record* record)
+{
+    delete record;
 }
 
 } // namespace KelvoDriver

@@ -83,10 +83,11 @@ public:
         }
         ~Scope()
         {
+            // The common case stays inline; freeing is rare and out of line.
             if (--m_record->scopes == 0 && !m_record->kept.empty())
-                m_record->kept.clear();
+                releaseKept(m_record);
             if (--m_record->references == 0)
-                delete m_record;
+                destroy(m_record);
         }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -107,6 +108,9 @@ public:
     };
 
 private:
+    static void releaseKept(Record* record);
+    static void destroy(Record* record);
+
     Record* m_record;
 };
 

@@ -11,12 +11,6 @@ namespace Validation {
 
 namespace {
 
-const DeviceNetworkAddress& networkAddress(const BaseDeviceProperties* device)
-{
-    // collectDevices() lists web servers only.
-    return static_cast<const WebServerDeviceProperties*>(device)->networkAddress();
-}
-
 /** Equal exactly when haveSameAddress() holds. */
 QString networkKey(const DeviceNetworkAddress& address)
 {
@@ -49,11 +43,19 @@ bool BaseWebServerValidator::haveSameAddress(const DeviceNetworkAddress& a,
 
 void BaseWebServerValidator::validate(QList<ValidationItem>& items)
 {
+    QList<BaseDeviceProperties*> collected;
+    collectDevices(-1, collected);
+    // Only gateways have a network address to compare.
     QList<BaseDeviceProperties*> servers;
-    collectDevices(-1, servers);
+    QList<const DeviceNetworkAddress*> addresses;
+    for (BaseDeviceProperties* device : collected) {
+        if (const auto* server = dynamic_cast<const WebServerDeviceProperties*>(device)) {
+            servers.append(device);
+            addresses.append(&server->networkAddress());
+        }
+    }
     const QList<QVector<int>> groups = findDuplicateGroups<QString>(
-        servers.size(),
-        [&](int position) { return networkKey(networkAddress(servers.at(position))); },
+        servers.size(), [&](int position) { return networkKey(*addresses.at(position)); },
         groupWholeBucket);
     for (const QVector<int>& group : groups) {
         QList<BaseDeviceProperties*> members;

@@ -5,7 +5,7 @@ namespace Devices {
 namespace Validation {
 
 /** The kind of problem a validation item reports; one value per validator. */
-enum ValidationErrorType {
+enum ValidationErrorType : int {
     ErrorInvalidAddress = 0,
     ErrorIpAddress = 1,
     ErrorUcAddress = 2,

@@ -5,7 +5,7 @@ namespace Devices {
 namespace Validation {
 
 /** Whether a finding keeps a project from being used (error) or only deserves a look. */
-enum ValidationItemType { ErrorItem = 0, WarningItem = 1 };
+enum ValidationItemType : int { ErrorItem = 0, WarningItem = 1 };
 
 } // namespace Validation
 } // namespace Devices
