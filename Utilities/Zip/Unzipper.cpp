@@ -48,9 +48,6 @@ bool isSafeEntryName(const QString& name)
 
 } // namespace
 
-// qMin() takes the limit by reference, so it needs a definition of its own.
-const qint64 Unzipper::MAX_ENTRY_SIZE;
-
 Unzipper::Unzipper(const QString& path, QObject* parent) : QObject(parent)
 {
     if (!path.isEmpty() && path.size() <= MAX_PATH_LENGTH)
