@@ -35,6 +35,23 @@ EnergyPlant::EnergyPlant()
         m_actuators.insert(QString::fromLatin1(where), Actuator());
 }
 
+void EnergyPlant::clearDevices()
+{
+    m_meters.clear();
+    m_actuators.clear();
+    m_updates.clear();
+}
+
+void EnergyPlant::addMeter(const QString& where, int type)
+{
+    m_meters.insert(where, qBound(1, type, 4));
+}
+
+void EnergyPlant::addActuator(const QString& where)
+{
+    m_actuators.insert(where, Actuator());
+}
+
 QString EnergyPlant::description()
 {
     return QStringLiteral(

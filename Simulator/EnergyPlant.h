@@ -34,6 +34,13 @@ public:
 
     static QString description();
 
+    /** Forgets every meter, actuator and automatic update. */
+    void clearDevices();
+    /** Adds a meter at @p where of the energy type @p type (1 electricity to 4 water). */
+    void addMeter(const QString& where, int type);
+    /** Adds a load actuator at @p where. */
+    void addActuator(const QString& where);
+
 private:
     struct Actuator
     {

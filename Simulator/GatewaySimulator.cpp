@@ -3,6 +3,8 @@
 #include "SimulatorPlant.h"
 #include "SimulatorSession.h"
 
+#include <Commissioning/StateQuery.h>
+#include <Devices/BaseDeviceProperties.h>
 #include <Log/Logger.h>
 
 #include <QTcpServer>
@@ -274,6 +276,22 @@ void GatewaySimulator::broadcastEvent(const QByteArray& bytes, const QString& lo
         if (!logText.isEmpty())
             logFrame(Sent, session, logText);
     }
+}
+
+int GatewaySimulator::setProjectPlant(const QList<const Devices::BaseDeviceProperties*>& devices)
+{
+    using Commissioning::StateQuery;
+    std::unique_ptr<SimulatorPlant> plant(new SimulatorPlant);
+    plant->closeToProject();
+    int held = 0;
+    for (const Devices::BaseDeviceProperties* device : devices) {
+        if (plant->addDevice(StateQuery::kindOf(*device), StateQuery::where(*device),
+                             StateQuery::energyType(device->deviceType())))
+            ++held;
+    }
+    m_plant = std::move(plant);
+    plantChanged();
+    return held;
 }
 
 QString GatewaySimulator::plantDescription()

@@ -18,6 +18,10 @@ class QTcpServer;
 QT_END_NAMESPACE
 
 namespace Velmar {
+namespace Devices {
+class BaseDeviceProperties;
+}
+
 namespace Simulator {
 
 class ReplayTable;
@@ -177,6 +181,15 @@ public:
     /** Shutter at a point address: 0 stopped, 1 going up, 2 going down; -1 when unknown. */
     int shutterState(const QString& where) const;
     void setShutterState(const QString& where, int state);
+
+    /**
+     * Replaces the plant by the devices of a project: each sits at the WHERE its
+     * address gives, with the state of its kind, and nothing else answers: a
+     * frame naming a point that is not among them gets only the acknowledge.
+     * Returns how many devices have a state in the plant (the others, such as
+     * scenarios, have nothing to hold).
+     */
+    int setProjectPlant(const QList<const Devices::BaseDeviceProperties*>& devices);
 
     /**
      * What the simulated installation holds, one line per kind of device: the

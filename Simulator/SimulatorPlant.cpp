@@ -4,6 +4,7 @@
 #include "SoundPlant.h"
 #include "ThermoregulationPlant.h"
 
+#include <Commissioning/StateQuery.h>
 #include <KelvoDriver/Message.h>
 
 #include <QDate>
@@ -163,10 +164,111 @@ bool SimulatorPlant::addPoint(QMap<QString, int>& devices, const QString& where)
 {
     if (devices.contains(where))
         return true;
-    if (pointCount() >= MAX_POINTS)
+    if (m_closed || pointCount() >= MAX_POINTS)
         return false;
     devices.insert(where, 0);
     return true;
+}
+
+void SimulatorPlant::closeToProject()
+{
+    m_closed = true;
+    m_lights.clear();
+    m_shutters.clear();
+    m_devices.clear();
+    m_thermoregulation->clearDevices();
+    m_energy->clearDevices();
+    m_sound->clearDevices();
+}
+
+bool SimulatorPlant::addDevice(int kind, const QString& where, int energyType)
+{
+    using Q = Commissioning::StateQuery;
+    if (!m_closed || where.isEmpty() || where.size() > MAX_WHERE_LENGTH)
+        return false;
+    switch (Q::Kind(kind)) {
+    case Q::KindLight:
+    case Q::KindDimmer10:
+    case Q::KindDimmer100:
+        m_lights.insert(where, 0);
+        m_devices.insert(QStringLiteral("1:") + where);
+        return true;
+    case Q::KindShutter:
+        m_shutters.insert(where, 0);
+        m_devices.insert(QStringLiteral("2:") + where);
+        return true;
+    case Q::KindLightSensor:
+        m_devices.insert(QStringLiteral("1s:") + where);
+        return true;
+    case Q::KindMovementSensor:
+        m_devices.insert(QStringLiteral("1p:") + where);
+        return true;
+    case Q::KindLightMovementSensor:
+        m_devices.insert(QStringLiteral("1s:") + where);
+        m_devices.insert(QStringLiteral("1p:") + where);
+        return true;
+    case Q::KindZone:
+    case Q::KindNotControlledProbe:
+    case Q::KindAirConditioner:
+        m_thermoregulation->addZone(where, kind == Q::KindAirConditioner);
+        m_devices.insert(QStringLiteral("4:") + where);
+        return true;
+    case Q::KindExternalProbe:
+        m_thermoregulation->addProbe(where);
+        m_devices.insert(QStringLiteral("4:") + where);
+        return true;
+    case Q::KindEnergyMeter:
+        m_energy->addMeter(where, energyType);
+        m_devices.insert(QStringLiteral("18:") + where);
+        return true;
+    case Q::KindLoad:
+        m_energy->addActuator(where);
+        m_devices.insert(QStringLiteral("18:") + where);
+        return true;
+    case Q::KindAmplifier:
+        m_sound->addAmplifier(where);
+        m_devices.insert(QStringLiteral("22:") + where);
+        return true;
+    case Q::KindSoundSource:
+        m_sound->addSource(where);
+        m_devices.insert(QStringLiteral("22:") + where);
+        return true;
+    case Q::KindSkipped:
+        break;
+    }
+    return false;
+}
+
+QString SimulatorPlant::deviceKey(const QString& frame)
+{
+    const KelvoDriver::Message message(frame);
+    const QString& where = message.where;
+    using E = KelvoDriver::KelvoEnums;
+    switch (int(message.systemType)) {
+    case 1:
+        if (message.messageType == E::MessageDimensionRequest
+            && message.dimensionType == E::DimensionLightingLuxValue)
+            return QStringLiteral("1s:") + where;
+        if (message.messageType == E::MessageDimensionRequest
+            && message.dimensionType == E::DimensionLightingGranularityValue)
+            return QStringLiteral("1p:") + where;
+        // Areas, groups and the whole bus reach whatever the plant holds there.
+        return parseWhere(where).kind == TargetPoint ? QStringLiteral("1:") + where : QString();
+    case 2:
+        return parseWhere(where).kind == TargetPoint ? QStringLiteral("2:") + where : QString();
+    case 4:
+        // The central unit and zone groups are the plant's own.
+        return where.isEmpty() || where.startsWith(QLatin1Char('#')) ? QString()
+                                                                      : QStringLiteral("4:") + where;
+    case 18:
+        return where.isEmpty() ? QString() : QStringLiteral("18:") + where;
+    case 22:
+        return where.startsWith(QLatin1String("2#")) || where.startsWith(QLatin1String("3#"))
+                   ? QStringLiteral("22:") + where
+                   : QString();
+    default:
+        return QString();
+    }
 }
 
 SimulatorPlant::Target SimulatorPlant::parseWhere(const QString& where)
@@ -227,6 +329,11 @@ SimulatorPlant::Result SimulatorPlant::handle(const QString& frame,
     if (frame.size() < 6 || !frame.startsWith(QLatin1Char('*'))
         || !frame.endsWith(QLatin1String("##")))
         return nack();
+    if (m_closed) {
+        const QString key = deviceKey(frame);
+        if (!key.isEmpty() && !m_devices.contains(key))
+            return ack(false);
+    }
     const QString body = frame.mid(1, frame.size() - 3);
     // The systems with classes of their own read the frame through the driver's parser.
     int system = -1;

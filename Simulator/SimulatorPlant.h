@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +80,22 @@ public:
     /** The number of lights and shutters. */
     int pointCount() const;
 
+    /**
+     * Empties the plant and closes it: from now on it holds only the devices given
+     * to addDevice(), and a frame naming a point it does not hold gets only the
+     * acknowledge, changes nothing and reports nothing, as a bus without that
+     * device would.
+     */
+    void closeToProject();
+    /**
+     * Adds a device of a project to a closed plant at @p where (the WHERE of its
+     * frames). @p kind is a Commissioning::StateQuery::Kind; @p energyType the
+     * meter's energy type. Returns false for a kind the plant has no state for.
+     */
+    bool addDevice(int kind, const QString& where, int energyType);
+    /** Whether closeToProject() was called. */
+    bool isClosed() const { return m_closed; }
+
     /** The gateway clock: local time plus whatever offset a client has set. */
     QDateTime currentDateTime() const;
 
@@ -97,6 +114,9 @@ private:
     /** Adds a point named by a client when it is new and the plant has room; false when full. */
     bool addPoint(QMap<QString, int>& devices, const QString& where);
 
+    /** The key of the device a frame names in a closed plant; empty when it names none. */
+    static QString deviceKey(const QString& frame);
+
     Result handleCommand(const QStringList& tokens);
     Result handleButtons(int who, int what, const QString& whatText, const QString& where);
     Result handleSensorRequest(int who, const QString& where, const QStringList& tokens);
@@ -113,6 +133,9 @@ private:
     QMap<QString, int> m_lights;
     QMap<QString, int> m_shutters;
     qint64 m_clockOffset = 0;
+    bool m_closed = false;
+    /** In a closed plant: "WHO:WHERE" of every device ("1s:" light sensors, "1p:" presence). */
+    QSet<QString> m_devices;
     QElapsedTimer m_uptime;
 };
 

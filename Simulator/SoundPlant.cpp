@@ -28,6 +28,22 @@ SoundPlant::SoundPlant()
     m_sources.insert(QStringLiteral("2#2"), player);
 }
 
+void SoundPlant::clearDevices()
+{
+    m_amplifiers.clear();
+    m_sources.clear();
+}
+
+void SoundPlant::addAmplifier(const QString& where)
+{
+    m_amplifiers.insert(where, Amplifier());
+}
+
+void SoundPlant::addSource(const QString& where)
+{
+    m_sources.insert(where, Source());
+}
+
 QString SoundPlant::description()
 {
     return QStringLiteral(

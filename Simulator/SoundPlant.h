@@ -25,6 +25,11 @@ public:
 
     static QString description();
 
+    /** Forgets every amplifier and source. */
+    void clearDevices();
+    void addAmplifier(const QString& where);
+    void addSource(const QString& where);
+
 private:
     struct Amplifier
     {

@@ -43,6 +43,28 @@ ThermoregulationPlant::ThermoregulationPlant()
     m_probes.insert(QStringLiteral("2"), NEGATIVE + 25);
 }
 
+void ThermoregulationPlant::clearDevices()
+{
+    m_zones.clear();
+    m_probes.clear();
+}
+
+void ThermoregulationPlant::addZone(const QString& where, bool airConditioner)
+{
+    // Readings that differ from zone to zone, and stay the same from run to run.
+    const int spread = int(qHash(where) % 40);
+    Zone zone;
+    zone.temperature = 190 + spread;
+    zone.setpoint = 200 + spread / 2;
+    zone.airConditioner = airConditioner;
+    m_zones.insert(where, zone);
+}
+
+void ThermoregulationPlant::addProbe(const QString& where)
+{
+    m_probes.insert(where, 100 + int(qHash(where) % 150));
+}
+
 QString ThermoregulationPlant::description()
 {
     return QStringLiteral(

@@ -24,6 +24,13 @@ public:
     /** Handles one WHO 4 frame of a command session. */
     SimulatorPlant::Result handle(const KelvoDriver::Message& frame);
 
+    /** Forgets every zone and probe (the central unit stays). */
+    void clearDevices();
+    /** Adds a zone at @p where, with an air conditioner or with a fan coil. */
+    void addZone(const QString& where, bool airConditioner);
+    /** Adds an external probe at @p where. */
+    void addProbe(const QString& where);
+
     /** One line per device, for the simulator's help. */
     static QString description();
 
