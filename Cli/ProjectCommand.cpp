@@ -1,5 +1,6 @@
 #include "ProjectCommand.h"
 
+#include "ProjectEditCommand.h"
 #include "ProjectValidateCommand.h"
 #include "SubcommandParser.h"
 
@@ -260,7 +261,9 @@ void printUsage(FILE* out)
                       "  info           Print a project file as JSON\n"
                       "  new            Write a new project with one gateway\n"
                       "  convert-plant  Import a plant file into a project file\n"
-                      "  validate       Check a project file for configuration errors\n\n"
+                      "  validate       Check a project file for configuration errors\n"
+                      "  add-device     Add a device to a project\n"
+                      "  remove-device  Remove a device from a project\n\n"
                       "Run 'kelvonet project <action> --help' for the options of an action.\n");
 }
 
@@ -285,6 +288,10 @@ int ProjectCommand::run(const QStringList& arguments)
         return convertPlant(rest);
     if (action == QLatin1String("validate"))
         return ProjectValidateCommand::run(rest);
+    if (action == QLatin1String("add-device"))
+        return ProjectEditCommand::addDevice(rest);
+    if (action == QLatin1String("remove-device"))
+        return ProjectEditCommand::removeDevice(rest);
     if (action.isEmpty())
         std::fprintf(stderr, "kelvonet project: missing action\n");
     else
