@@ -2,11 +2,16 @@
 
 #include "SubcommandParser.h"
 
+#include <Commissioning/GatewayDevices.h>
+#include <Devices/Configuration.h>
+#include <Devices/Serialization/XmlSerializer.h>
+#include <Devices/WebServerDeviceProperties.h>
 #include <Simulator/GatewaySimulator.h>
 #include <Simulator/ReplayTable.h>
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -63,7 +68,12 @@ int SimulateCommand::run(const QStringList& arguments)
     SubcommandParser cli(QStringLiteral("simulate"),
                          QStringLiteral("Run a simulated KelvoNet gateway and print every frame "
                                         "it receives and sends.\n\nThe simulated installation:\n")
-                             + GatewaySimulator::plantDescription(),
+                             + GatewaySimulator::plantDescription()
+                             + QStringLiteral("\n\nWith --project, the plant is the project's "
+                                              "instead: every device of the gateway\nat the "
+                                              "WHERE its address gives, and nothing else; a "
+                                              "frame for a point the\nproject does not hold "
+                                              "gets only the acknowledge."),
                          SubcommandParser::ErrorPlain);
     QCommandLineParser& parser = cli.parser();
     const QCommandLineOption bindOption(QStringLiteral("bind"),
@@ -102,8 +112,19 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("replay-events"),
         QStringLiteral("With --replay, send each event session the recorded events with their "
                        "recorded spacing."));
+    const QCommandLineOption projectOption(
+        QStringLiteral("project"),
+        QStringLiteral("Simulate the devices of the project FILE; its gateway's password is the "
+                       "simulator's unless --password is given."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption gatewayOption(
+        QStringLiteral("gateway"),
+        QStringLiteral("With --project, the id of the gateway whose devices are simulated "
+                       "(needed when the project has several)."),
+        QStringLiteral("ID"));
     parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
-                       ackDelayOption, closeAfterOption, replayOption, replayEventsOption});
+                       ackDelayOption, closeAfterOption, replayOption, replayEventsOption,
+                       projectOption, gatewayOption});
 
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
@@ -123,15 +144,50 @@ int SimulateCommand::run(const QStringList& arguments)
         return cli.usageError(
             QStringLiteral("invalid port '%1'").arg(parser.value(portOption)));
 
+    if (parser.isSet(gatewayOption) && !parser.isSet(projectOption))
+        return cli.usageError(QStringLiteral("--gateway needs --project"));
+    if (parser.isSet(projectOption) && parser.isSet(replayOption))
+        return cli.usageError(QStringLiteral("--project and --replay exclude each other"));
+    // Read before listening: a client must never meet a half-made plant.
+    std::unique_ptr<Devices::Configuration> project;
+    const Devices::WebServerDeviceProperties* projectGateway = nullptr;
+    if (parser.isSet(projectOption)) {
+        int gatewayId = -1;
+        if (parser.isSet(gatewayOption)) {
+            gatewayId = parser.value(gatewayOption).toInt(&ok);
+            if (!ok || gatewayId < 0)
+                return cli.usageError(
+                    QStringLiteral("invalid gateway id '%1'").arg(parser.value(gatewayOption)));
+        }
+        QString error;
+        project.reset(Devices::Serialization::XmlSerializer::read(parser.value(projectOption),
+                                                                  &error));
+        if (project)
+            projectGateway = Commissioning::GatewayDevices::select(*project, gatewayId, &error);
+        if (!projectGateway) {
+            std::fprintf(stderr, "kelvonet: %s: %s\n",
+                         parser.value(projectOption).toLocal8Bit().constData(),
+                         error.toLocal8Bit().constData());
+            return 2;
+        }
+    }
+    const QString projectPassword
+        = projectGateway ? projectGateway->networkAddress().password() : QString();
+    const bool hasPassword = parser.isSet(passwordOption) || !projectPassword.isEmpty();
     GatewaySimulator::AuthMode authMode
-        = parser.isSet(passwordOption) ? GatewaySimulator::AuthPassword : GatewaySimulator::AuthNone;
+        = hasPassword ? GatewaySimulator::AuthPassword : GatewaySimulator::AuthNone;
+    // A project password that is no number can only be the HMAC method's.
+    if (!parser.isSet(passwordOption) && !projectPassword.isEmpty()
+        && !projectPassword.contains(QRegularExpression(QStringLiteral("^[0-9]{1,10}$"))))
+        authMode = GatewaySimulator::AuthHmacSha256;
     if (parser.isSet(authOption)
         && !GatewaySimulator::authModeFromName(parser.value(authOption), &authMode))
         return cli.usageError(
             QStringLiteral("unknown authentication '%1' (use %2)")
                 .arg(parser.value(authOption),
                      GatewaySimulator::authModeNames().join(QLatin1String(", "))));
-    const QString password = parser.value(passwordOption);
+    const QString password
+        = parser.isSet(passwordOption) ? parser.value(passwordOption) : projectPassword;
     if (authMode != GatewaySimulator::AuthNone && password.isEmpty())
         return cli.usageError(QStringLiteral("--auth %1 needs --password")
                                   .arg(GatewaySimulator::authModeName(authMode)));
@@ -192,6 +248,17 @@ int SimulateCommand::run(const QStringList& arguments)
         simulator.setReplay(std::move(table), parser.isSet(replayEventsOption));
     }
 
+    QString projectSummary;
+    if (projectGateway) {
+        const auto devices = Commissioning::GatewayDevices::inPageOrder(*project,
+                                                                        projectGateway->id());
+        const int held = simulator.setProjectPlant(devices);
+        projectSummary = QStringLiteral("; project: gateway %1, %2 devices, %3 with a state")
+                             .arg(projectGateway->id())
+                             .arg(devices.size())
+                             .arg(held);
+    }
+
     if (!simulator.listen(address, quint16(port))) {
         std::fprintf(stderr, "kelvonet: cannot listen on %s:%u: %s\n",
                      qPrintable(hostText(address)), port, qPrintable(simulator.errorString()));
@@ -232,7 +299,7 @@ int SimulateCommand::run(const QStringList& arguments)
     }
     if (!faultList.isEmpty())
         listening += QStringLiteral("; faults: %1").arg(faultList.join(QLatin1String(", ")));
-    printLine(listening + replaySummary + QLatin1Char(')'));
+    printLine(listening + replaySummary + projectSummary + QLatin1Char(')'));
 
     QObject::connect(&simulator, &GatewaySimulator::frameLogged,
                      [](const GatewaySimulator::FrameLogEntry& entry) {

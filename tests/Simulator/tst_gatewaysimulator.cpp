@@ -1,5 +1,7 @@
 #include <Simulator/GatewaySimulator.h>
 
+#include <Commissioning/DeviceFactory.h>
+#include <Devices/DeviceAddress.h>
 #include <KelvoDriver/Encrypter.h>
 #include <KelvoDriver/HandshakeHash.h>
 #include <KelvoDriver/HexStringConverter.h>
@@ -210,6 +212,7 @@ private slots:
     void plant_data();
     void plant();
     void plantState();
+    void projectPlantHoldsOnlyItsDevices();
     void energySeries_data();
     void energySeries();
     void energyAutoUpdate();
@@ -848,6 +851,41 @@ void tst_GatewaySimulator::plantState()
     QVERIFY(command->waitForFrames(9));
     QCOMPARE(command->frames.mid(5),
              QStringList({QStringLiteral("*1*3*21##"), ACK, QStringLiteral("*2*1*41##"), ACK}));
+}
+
+void tst_GatewaySimulator::projectPlantHoldsOnlyItsDevices()
+{
+    using Velmar::Commissioning::DeviceFactory;
+    using Velmar::Devices::DeviceAddress;
+    std::vector<std::unique_ptr<Velmar::Devices::BaseDeviceProperties>> owned;
+    owned.push_back(DeviceFactory::create(2003, DeviceAddress(2, 1, 3, 1, 0, {}), "light"));
+    owned.push_back(DeviceFactory::create(8003, DeviceAddress(0, 7, -1, -1, 0, {}), "zone"));
+    owned.push_back(DeviceFactory::create(1002, DeviceAddress(1, 1, 3, 1, 0, {}), "scenario"));
+    QList<const Velmar::Devices::BaseDeviceProperties*> devices;
+    for (const auto& device : owned)
+        devices << device.get();
+    QCOMPARE(m_simulator->setProjectPlant(devices), 2);
+
+    TestClient* command = nullptr;
+    TestClient* event = nullptr;
+    QVERIFY(openPlain(&command, &event));
+    // The demo plant's light 22 and zone 1 are gone; the project's answer; an absent
+    // point gets only the acknowledge, as a bus without it would.
+    command->send(QStringLiteral("*#1*21##*#1*22##*#4*7*0##*#4*1##*1*1*22##*1*1*21##"));
+    QVERIFY(command->waitForFrames(2 + 8));
+    QStringList answers = command->frames.mid(2);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\*#4\\*7\\*0\\*0\\d{3}##$"))
+                 .match(answers.value(3))
+                 .hasMatch(),
+             qPrintable(answers.join(' ')));
+    answers[3] = QStringLiteral("temperature");
+    QCOMPARE(answers, QStringList({QStringLiteral("*1*0*21##"), ACK, ACK,
+                                   QStringLiteral("temperature"), ACK, ACK, ACK, ACK}));
+    QCOMPARE(m_simulator->lightLevel(QStringLiteral("22")), -1);
+    QCOMPARE(m_simulator->lightLevel(QStringLiteral("21")), 1);
+    // Only the command to the project's light was reported.
+    QVERIFY(event->waitForFrames(3));
+    QCOMPARE(event->frames.mid(2), QStringList{QStringLiteral("*1*1*21##")});
 }
 
 void tst_GatewaySimulator::gatewayClock()
