@@ -28,6 +28,13 @@ ConnectionOptions::ConnectionOptions()
 {
 }
 
+void ConnectionOptions::setDefaults(const QString& host, quint16 port, const QString& password)
+{
+    m_host = host;
+    m_port = port;
+    m_password = password;
+}
+
 void ConnectionOptions::addTo(QCommandLineParser& parser) const
 {
     parser.addOption(m_hostOption);
@@ -41,7 +48,8 @@ bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMes
     if (parser.isSet(m_hostOption)
         && !parseHost(parser.value(m_hostOption), &m_host, &m_port, errorMessage))
         return false;
-    m_password = parser.value(m_passwordOption);
+    if (parser.isSet(m_passwordOption))
+        m_password = parser.value(m_passwordOption);
     m_hmac = parser.isSet(m_hmacOption);
     m_capturePath = parser.value(m_captureOption);
     if (parser.isSet(m_captureOption) && m_capturePath.isEmpty()) {

@@ -29,6 +29,12 @@ public:
 
     ConnectionOptions();
 
+    /**
+     * The host, port and password used when the options do not give them, such as
+     * a project's gateway; call before read().
+     */
+    void setDefaults(const QString& host, quint16 port, const QString& password);
+
     /** Adds the options to @p parser. */
     void addTo(QCommandLineParser& parser) const;
     /**

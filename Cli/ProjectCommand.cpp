@@ -1,6 +1,7 @@
 #include "ProjectCommand.h"
 
 #include "ProjectEditCommand.h"
+#include "ProjectProbeCommand.h"
 #include "ProjectValidateCommand.h"
 #include "SubcommandParser.h"
 
@@ -263,7 +264,8 @@ void printUsage(FILE* out)
                       "  convert-plant  Import a plant file into a project file\n"
                       "  validate       Check a project file for configuration errors\n"
                       "  add-device     Add a device to a project\n"
-                      "  remove-device  Remove a device from a project\n\n"
+                      "  remove-device  Remove a device from a project\n"
+                      "  probe          Ask every device of a project's gateway for its state\n\n"
                       "Run 'kelvonet project <action> --help' for the options of an action.\n");
 }
 
@@ -292,6 +294,8 @@ int ProjectCommand::run(const QStringList& arguments)
         return ProjectEditCommand::addDevice(rest);
     if (action == QLatin1String("remove-device"))
         return ProjectEditCommand::removeDevice(rest);
+    if (action == QLatin1String("probe"))
+        return ProjectProbeCommand::run(rest);
     if (action.isEmpty())
         std::fprintf(stderr, "kelvonet project: missing action\n");
     else
