@@ -2,6 +2,7 @@
 
 #include "FrameDecoder.h"
 
+#include <Commissioning/DeviceDirectory.h>
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/Message.h>
 #include <Log/Logger.h>
@@ -73,6 +74,10 @@ void ConnectionSession::printFrame(const Message& message)
         const QStringList meanings = m_decoder->decode(message);
         if (!meanings.isEmpty())
             text += QStringLiteral("  ") + meanings.join(QStringLiteral("; "));
+        const QString device = m_directory && !meanings.isEmpty() ? m_directory->label(message)
+                                                                  : QString();
+        if (!device.isEmpty())
+            text += QStringLiteral(" (%1)").arg(device);
     }
     const QByteArray line = Log::Logger::printable(text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);

@@ -9,6 +9,10 @@ class QEventLoop;
 QT_END_NAMESPACE
 
 namespace Velmar {
+namespace Commissioning {
+class DeviceDirectory;
+}
+
 namespace Cli {
 
 /**
@@ -27,6 +31,11 @@ public:
 
     /** Prints beside each frame what it means for the devices (FrameDecoder). */
     void setDecoding(bool decoding);
+    /** Names the project's device after each decoded frame; null names none. */
+    void setDeviceDirectory(std::shared_ptr<const Commissioning::DeviceDirectory> directory)
+    {
+        m_directory = std::move(directory);
+    }
 
     void disconnected(const KelvoDriver::Driver* driver, bool monitor) override;
     void communicationError(const KelvoDriver::Driver* driver, bool monitor,
@@ -52,6 +61,7 @@ private:
     bool m_monitor;
     bool m_finished = false;
     std::unique_ptr<FrameDecoder> m_decoder;
+    std::shared_ptr<const Commissioning::DeviceDirectory> m_directory;
 };
 
 } // namespace Cli

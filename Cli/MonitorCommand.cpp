@@ -2,6 +2,7 @@
 
 #include "CaptureWriter.h"
 #include "ConnectionOptions.h"
+#include "ProjectOption.h"
 #include "ConnectionSession.h"
 #include "SubcommandParser.h"
 
@@ -67,6 +68,8 @@ int MonitorCommand::run(const QStringList& arguments)
     parser.addOption(countOption);
     parser.addOption(secondsOption);
     parser.addOption(decodeOption);
+    ProjectOption project;
+    project.addTo(parser);
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
         return exitCode;
@@ -77,6 +80,10 @@ int MonitorCommand::run(const QStringList& arguments)
     QString error;
     if (!connection.read(parser, &error))
         return cli.usageError(error);
+    if (!project.read(parser, &error)) {
+        std::fprintf(stderr, "kelvonet: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
     int count = 0;
     if (parser.isSet(countOption)
         && !ConnectionOptions::parsePositive(QStringLiteral("count"), parser.value(countOption),
@@ -90,7 +97,8 @@ int MonitorCommand::run(const QStringList& arguments)
 
     QEventLoop loop;
     MonitorSession session(&loop, count);
-    session.setDecoding(parser.isSet(decodeOption));
+    session.setDecoding(parser.isSet(decodeOption) || project.directory());
+    session.setDeviceDirectory(project.directory());
     QTimer stopTimer;
     if (seconds > 0) {
         stopTimer.setSingleShot(true);

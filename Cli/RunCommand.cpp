@@ -2,6 +2,7 @@
 
 #include "CaptureWriter.h"
 #include "ConnectionOptions.h"
+#include "ProjectOption.h"
 #include "RunReport.h"
 #include "RunScript.h"
 #include "ScriptRunner.h"
@@ -76,6 +77,8 @@ int RunCommand::run(const QStringList& arguments)
     parser.addOption(repeatOption);
     parser.addOption(junitOption);
     parser.addOption(decodeOption);
+    ProjectOption project;
+    project.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("SCRIPT"), QStringLiteral("The script to run."));
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
@@ -89,6 +92,10 @@ int RunCommand::run(const QStringList& arguments)
     QString error;
     if (!connection.read(parser, &error))
         return cli.usageError(error);
+    if (!project.read(parser, &error)) {
+        std::fprintf(stderr, "kelvonet: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
     int timeoutMs = ScriptRunner::DEFAULT_TIMEOUT_MS;
     if (!ConnectionOptions::parsePositive(QStringLiteral("timeout-ms"), parser.value(timeoutOption),
                                           &timeoutMs, &error))
@@ -132,7 +139,8 @@ int RunCommand::run(const QStringList& arguments)
     });
     RunReport report(script, runs, stdout);
     ScriptRunner runner(script, connection, timeoutMs, runs);
-    runner.setDecoding(parser.isSet(decodeOption));
+    runner.setDecoding(parser.isSet(decodeOption) || project.directory());
+    runner.setDeviceDirectory(project.directory());
     if (connection.isCapturing())
         runner.setTrafficObserver(&capture);
     QObject::connect(&runner, &ScriptRunner::setUpFailed, &loop, [&loop](const QString& message) {

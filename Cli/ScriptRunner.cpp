@@ -2,6 +2,8 @@
 
 #include "FrameDecoder.h"
 
+#include <Commissioning/DeviceDirectory.h>
+
 #include <KelvoDriver/Driver.h>
 #include <Log/Logger.h>
 
@@ -349,6 +351,10 @@ ScriptRunner::ReceivedFrame ScriptRunner::received(const Message& message,
     frame.text = message.text;
     if (decoder)
         frame.reading = decoder->decode(message).join(QLatin1String("; "));
+    const QString device = m_directory && !frame.reading.isEmpty() ? m_directory->label(message)
+                                                                   : QString();
+    if (!device.isEmpty())
+        frame.reading += QStringLiteral(" (%1)").arg(device);
     return frame;
 }
 

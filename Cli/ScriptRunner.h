@@ -17,6 +17,10 @@
 #include <memory>
 
 namespace Velmar {
+namespace Commissioning {
+class DeviceDirectory;
+}
+
 namespace Cli {
 
 class FrameDecoder;
@@ -74,6 +78,11 @@ public:
      * frames a failure quotes and to the frame an expect or event step matched.
      */
     void setDecoding(bool decoding);
+    /** Names the project's device after each decoded frame; null names none. */
+    void setDeviceDirectory(std::shared_ptr<const Commissioning::DeviceDirectory> directory)
+    {
+        m_directory = std::move(directory);
+    }
 
     /** Tells @p observer of every frame both connections carry (see Driver). Not owned. */
     void setTrafficObserver(KelvoDriver::TrafficObserver* observer) { m_observer = observer; }
@@ -164,6 +173,7 @@ private:
     // One each: an energy series is read frame by frame on the connection that brings it.
     std::unique_ptr<FrameDecoder> m_answerDecoder;
     std::unique_ptr<FrameDecoder> m_eventDecoder;
+    std::shared_ptr<const Commissioning::DeviceDirectory> m_directory;
 };
 
 } // namespace Cli

@@ -2,6 +2,7 @@
 
 #include "CaptureWriter.h"
 #include "ConnectionOptions.h"
+#include "ProjectOption.h"
 #include "ConnectionSession.h"
 #include "SubcommandParser.h"
 
@@ -122,6 +123,8 @@ int SendCommand::run(const QStringList& arguments)
     parser.addOption(priorityOption);
     parser.addOption(timeoutOption);
     parser.addOption(decodeOption);
+    ProjectOption project;
+    project.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("FRAME"), QStringLiteral("Frames to send."),
                                  QStringLiteral("FRAME..."));
     int exitCode = 0;
@@ -131,6 +134,10 @@ int SendCommand::run(const QStringList& arguments)
     QString error;
     if (!connection.read(parser, &error))
         return cli.usageError(error);
+    if (!project.read(parser, &error)) {
+        std::fprintf(stderr, "kelvonet: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
 
     const QString priorityText = parser.value(priorityOption);
     bool ok = false;
@@ -157,7 +164,8 @@ int SendCommand::run(const QStringList& arguments)
 
     QEventLoop loop;
     SendSession session(&loop, frames.size(), timeoutMs);
-    session.setDecoding(parser.isSet(decodeOption));
+    session.setDecoding(parser.isSet(decodeOption) || project.directory());
+    session.setDeviceDirectory(project.directory());
     // Before the driver: it may still report frames while it goes.
     CaptureWriter capture;
     if (!connection.openCapture(&capture, &error)) {

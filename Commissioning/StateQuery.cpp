@@ -271,8 +271,12 @@ bool StateQuery::isState(Kind kind, const QString& where, const Message& frame)
     case KindZone:
     case KindAirConditioner:
     case KindNotControlledProbe:
+        // A probe may share its number with a zone; its own frames are not the zone's.
+        return frame.dimensionType != KelvoEnums::DimensionHeatingAdjustmentExternalProbe
+               && TemperatureMessage(frame).valid;
     case KindExternalProbe:
-        return TemperatureMessage(frame).valid;
+        return frame.dimensionType == KelvoEnums::DimensionHeatingAdjustmentExternalProbe
+               && TemperatureMessage(frame).valid;
     case KindEnergyMeter: {
         const LoadManagementPartialMessage reading(frame);
         return reading.valid && reading.kind == LoadManagementMessage::KindInstantValue;

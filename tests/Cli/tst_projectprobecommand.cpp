@@ -5,6 +5,7 @@
 #include <Devices/Configuration.h>
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/WebServerDeviceProperties.h>
+#include <Simulator/GatewaySimulator.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 
 using Result = TestCommon::ProcessResult<QString>;
 using TestCommon::SimulateProcess;
+using Velmar::Simulator::GatewaySimulator;
 
 class tst_ProjectProbeCommand : public QObject
 {
@@ -32,6 +34,7 @@ private slots:
     void cannotRun_data();
     void cannotRun();
     void simulateNeedsAGatewayOfSeveral();
+    void decodedLinesNameTheProjectsDevices();
 
 private:
     static Result run(const QStringList& arguments)
@@ -253,6 +256,35 @@ void tst_ProjectProbeCommand::simulateNeedsAGatewayOfSeveral()
     SimulateProcess chosen({"--project", m_project, "--port", "0", "--gateway",
                             QString::number(configuration.webServers().at(1)->id())});
     QVERIFY(port(chosen) != 0);
+}
+
+void tst_ProjectProbeCommand::decodedLinesNameTheProjectsDevices()
+{
+    const QStringList ids = makeProject(m_project);
+    QCOMPARE(ids.size(), 7);
+    // The demo plant has lights the project does not hold: those stay unnamed.
+    GatewaySimulator simulator;
+    QVERIFY(simulator.listen(QHostAddress::LocalHost, 0));
+    connect(&simulator, &GatewaySimulator::sessionAuthenticated, this,
+            [&simulator](int, GatewaySimulator::SessionType type) {
+                if (type == GatewaySimulator::SessionEvent)
+                    simulator.pushEvents({QStringLiteral("*1*1*21##"), QStringLiteral("*1*1*11##")});
+            });
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(simulator.port());
+    const Result monitor = run({"monitor", "--host", host, "--count", "2", "--project", m_project});
+    QCOMPARE(monitor.exitCode, 0);
+    QCOMPARE(monitor.out, QStringLiteral("*1*1*21##  light 21: on (Kitchen ceiling, %1)\n"
+                                         "*1*1*11##  light 11: on\n")
+                              .arg(ids.at(0)));
+    const Result sent = run({"send", "--host", host, "--project", m_project, "*#1*21##"});
+    QCOMPARE(sent.exitCode, 0);
+    QVERIFY2(sent.out.startsWith(QStringLiteral("*1*0*21##  light 21: off (Kitchen ceiling, %1)\n")
+                                     .arg(ids.at(0))),
+             qPrintable(sent.out));
+    // An unreadable project is refused before connecting.
+    const Result refused = run({"send", "--host", host, "--project",
+                                m_dir->filePath(QStringLiteral("missing.wdprj")), "*#1*11##"});
+    QCOMPARE(refused.exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectProbeCommand)
