@@ -33,6 +33,7 @@ public:
                 if (!run.run_name.args.empty())
                     name += "/" + run.run_name.args;
                 m_times[name] = run.GetAdjustedCPUTime();
+                m_realTimes[name] = run.GetAdjustedRealTime();
             }
         }
     }
@@ -48,6 +49,13 @@ public:
     {
         const auto it = m_times.find(name);
         return it == m_times.end() ? 0 : it->second;
+    }
+
+    /** The kept wall-clock time of @p name, or 0: for cases that wait on another thread. */
+    double realTime(const std::string& name) const
+    {
+        const auto it = m_realTimes.find(name);
+        return it == m_realTimes.end() ? 0 : it->second;
     }
 
     /**
@@ -76,4 +84,5 @@ public:
 private:
     std::string m_aggregate;
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_realTimes;
 };

@@ -59,6 +59,14 @@ public:
 
     quint16 port() const { return m_port; }
 
+    /** Replaces the plant by the devices of a project (GatewaySimulator::setProjectPlant()). */
+    void setProjectPlant(const QList<const Velmar::Devices::BaseDeviceProperties*>& devices)
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this, devices] { m_simulator->setProjectPlant(devices); },
+            Qt::BlockingQueuedConnection);
+    }
+
     /** Sends @p frame @p count times on the event sessions. */
     void pushEvents(const QString& frame, int count)
     {
