@@ -14,7 +14,7 @@
 #include <Devices/DeviceAddress.h>
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/WebServerDeviceProperties.h>
-#include <KelvoDriver/Driver.h>
+#include <KelvoDriver/OpenDriver.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -82,7 +82,7 @@ void BM_Probe(benchmark::State& state)
 {
     const QList<const BaseDeviceProperties*> devices = devicesOf(*s_project);
     for (auto _ : state) {
-        KelvoDriver::Driver driver;
+        KelvoDriver::OpenDriver driver;
         Commissioning::ProjectProbe probe(&driver);
         QEventLoop loop;
         QObject::connect(&probe, &Commissioning::ProjectProbe::finished, &loop, &QEventLoop::quit);
