@@ -74,8 +74,8 @@ void ConnectionSession::printFrame(const Message& message)
         const QStringList meanings = m_decoder->decode(message);
         if (!meanings.isEmpty())
             text += QStringLiteral("  ") + meanings.join(QStringLiteral("; "));
-        const QString device = m_directory && !meanings.isEmpty() ? m_directory->label(message)
-                                                                  : QString();
+        const QString device
+            = m_directory && !meanings.isEmpty() ? m_directory->label(message) : QString();
         if (!device.isEmpty())
             text += QStringLiteral(" (%1)").arg(device);
     }

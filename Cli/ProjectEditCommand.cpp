@@ -19,8 +19,8 @@ using Velmar::Commissioning::DeviceFactory;
 using Velmar::Commissioning::GatewayDevices;
 using Velmar::Devices::BaseDeviceProperties;
 using Velmar::Devices::ConfigPage;
-using Velmar::Devices::ConfigUtilities;
 using Velmar::Devices::Configuration;
+using Velmar::Devices::ConfigUtilities;
 using Velmar::Devices::DeviceAddress;
 using Velmar::Devices::AddressVerification::AddressVerifier;
 using Velmar::Devices::Serialization::XmlSerializer;
@@ -73,7 +73,8 @@ int saveProject(const Configuration& configuration, const QString& path)
 {
     // Written beside the old file and renamed over it only once whole.
     if (!XmlSerializer::write(configuration, path)) {
-        printError(QStringLiteral("%1 could not be written").arg(XmlSerializer::projectFilePath(path)));
+        printError(
+            QStringLiteral("%1 could not be written").arg(XmlSerializer::projectFilePath(path)));
         return EXIT_FAILED;
     }
     return 0;
@@ -113,11 +114,10 @@ int ProjectEditCommand::addDevice(const QStringList& arguments)
     const QCommandLineOption pointOption(QStringLiteral("point"), QStringLiteral("Point."),
                                          QStringLiteral("P"));
     const QCommandLineOption levelOption(
-        QStringLiteral("level"),
-        QStringLiteral("Bus level: 3 private riser, 4 local bus, 0 both."), QStringLiteral("L"));
-    const QCommandLineOption interfaceOption(QStringLiteral("interface"),
-                                             QStringLiteral("Local bus interface."),
-                                             QStringLiteral("I"));
+        QStringLiteral("level"), QStringLiteral("Bus level: 3 private riser, 4 local bus, 0 both."),
+        QStringLiteral("L"));
+    const QCommandLineOption interfaceOption(
+        QStringLiteral("interface"), QStringLiteral("Local bus interface."), QStringLiteral("I"));
     const QCommandLineOption pulOption(QStringLiteral("pul"), QStringLiteral("Set the pul flag."));
     const QCommandLineOption groupOption(QStringLiteral("group"),
                                          QStringLiteral("A group of the device; may be repeated."),
@@ -144,7 +144,8 @@ int ProjectEditCommand::addDevice(const QStringList& arguments)
     int area = 0;
     if (!parseArea(parser.value(areaOption), &area))
         return cli.usageError(QStringLiteral("invalid area '%1'").arg(parser.value(areaOption)));
-    int numbers[3] = {-1, DeviceAddress::DEFAULT_LEVEL_VALUE, DeviceAddress::DEFAULT_INTERFACE_VALUE};
+    int numbers[3]
+        = {-1, DeviceAddress::DEFAULT_LEVEL_VALUE, DeviceAddress::DEFAULT_INTERFACE_VALUE};
     const QCommandLineOption* options[3] = {&pointOption, &levelOption, &interfaceOption};
     for (int i = 0; i < 3; ++i) {
         if (parser.isSet(*options[i]) && !toInt(parser.value(*options[i]), &numbers[i]))
@@ -177,14 +178,15 @@ int ProjectEditCommand::addDevice(const QStringList& arguments)
                               parser.isSet(interfaceOption) ? numbers[2] : -1, given.pul(), groups);
     } else {
         const DeviceAddress corrected = AddressVerifier::validate(given, addressType);
-        const bool changed = corrected.areaId() != given.areaId()
-                             || (parser.isSet(pointOption) && corrected.pointId() != given.pointId())
-                             || (parser.isSet(levelOption) && corrected.level() != given.level())
-                             || (parser.isSet(interfaceOption)
-                                 && corrected.interface() != given.interface());
+        const bool changed
+            = corrected.areaId() != given.areaId()
+              || (parser.isSet(pointOption) && corrected.pointId() != given.pointId())
+              || (parser.isSet(levelOption) && corrected.level() != given.level())
+              || (parser.isSet(interfaceOption) && corrected.interface() != given.interface());
         if (changed) {
-            printError(QStringLiteral("the address %1 is not one a device of type %2 can have; it would be "
-                                      "corrected to %3 (area %4, point %5, level %6, interface %7)")
+            printError(QStringLiteral(
+                           "the address %1 is not one a device of type %2 can have; it would be "
+                           "corrected to %3 (area %4, point %5, level %6, interface %7)")
                            .arg(ConfigUtilities::addressString(given, device->deviceType()),
                                 ConfigUtilities::getDeviceTypeString(device->deviceType()),
                                 ConfigUtilities::addressString(corrected, device->deviceType()),
@@ -237,7 +239,8 @@ int ProjectEditCommand::addDevice(const QStringList& arguments)
     }
     BaseDeviceProperties* added = device.get();
     if (!configuration->addDevice(gateway->id(), added)) {
-        printError(QStringLiteral("the device could not be added to gateway %1").arg(gateway->id()));
+        printError(
+            QStringLiteral("the device could not be added to gateway %1").arg(gateway->id()));
         return EXIT_FAILED;
     }
     device.release();

@@ -31,8 +31,8 @@ using Velmar::Commissioning::GatewayDevices;
 using Velmar::Commissioning::ProbeResult;
 using Velmar::Commissioning::ProjectProbe;
 using Velmar::Devices::BaseDeviceProperties;
-using Velmar::Devices::ConfigUtilities;
 using Velmar::Devices::Configuration;
+using Velmar::Devices::ConfigUtilities;
 using Velmar::Devices::DeviceNetworkAddress;
 using Velmar::Devices::Serialization::XmlSerializer;
 using Velmar::KelvoDriver::Message;
@@ -127,8 +127,7 @@ bool writeJUnit(const QString& path, const QList<Row>& rows, const QString& proj
     xml.writeAttribute(QStringLiteral("skipped"), QString::number(skipped));
     for (const Row& row : rows) {
         xml.writeStartElement(QStringLiteral("testcase"));
-        xml.writeAttribute(QStringLiteral("classname"),
-                           QString::number(row.device->deviceType()));
+        xml.writeAttribute(QStringLiteral("classname"), QString::number(row.device->deviceType()));
         // The texts may come from a hostile file or gateway: no control characters in XML.
         xml.writeAttribute(QStringLiteral("name"),
                            field(QStringLiteral("%1 %2 (%3)")
@@ -217,8 +216,8 @@ int ProjectProbeCommand::run(const QStringList& arguments)
     }
     int timeoutMs = ProjectProbe::DEFAULT_TIMEOUT_MS;
     QString error;
-    if (!ConnectionOptions::parsePositive(QStringLiteral("timeout-ms"),
-                                          parser.value(timeoutOption), &timeoutMs, &error))
+    if (!ConnectionOptions::parsePositive(QStringLiteral("timeout-ms"), parser.value(timeoutOption),
+                                          &timeoutMs, &error))
         return cli.usageError(error);
     const QString junitPath = parser.value(junitOption);
     if (parser.isSet(junitOption) && (junitPath.isEmpty() || QFileInfo(junitPath).isSymLink()))
@@ -295,8 +294,8 @@ int ProjectProbeCommand::run(const QStringList& arguments)
         Row row;
         row.device = devices.at(i);
         row.result = &results.at(i);
-        row.address = ConfigUtilities::addressString(row.device->address(),
-                                                     row.device->deviceType());
+        row.address
+            = ConfigUtilities::addressString(row.device->address(), row.device->deviceType());
         row.state = stateTexts(decoder, *row.result, parser.isSet(decodeOption));
         rows << row;
     }
@@ -304,25 +303,24 @@ int ProjectProbeCommand::run(const QStringList& arguments)
     if (parser.isSet(jsonOption)) {
         QJsonArray array;
         for (const Row& row : qAsConst(rows)) {
-            array.append(QJsonObject{
-                {"result", ProbeResult::outcomeName(row.result->outcome)},
-                {"id", row.device->id()},
-                {"typeId", row.device->deviceType()},
-                {"address", row.address},
-                {"where", row.result->where},
-                {"description", row.device->description()},
-                {"request", jsonStrings(row.result->requests)},
-                {"answers", jsonStrings(row.result->answers)},
-                {"state", jsonStrings(row.state)}});
+            array.append(QJsonObject{{"result", ProbeResult::outcomeName(row.result->outcome)},
+                                     {"id", row.device->id()},
+                                     {"typeId", row.device->deviceType()},
+                                     {"address", row.address},
+                                     {"where", row.result->where},
+                                     {"description", row.device->description()},
+                                     {"request", jsonStrings(row.result->requests)},
+                                     {"answers", jsonStrings(row.result->answers)},
+                                     {"state", jsonStrings(row.state)}});
         }
         const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     } else {
         for (const Row& row : qAsConst(rows)) {
-            QStringList fields = {ProbeResult::outcomeName(row.result->outcome),
-                                  QString::number(row.device->id()),
-                                  QString::number(row.device->deviceType()),
-                                  field(row.address), field(row.device->description())};
+            QStringList fields
+                = {ProbeResult::outcomeName(row.result->outcome), QString::number(row.device->id()),
+                   QString::number(row.device->deviceType()), field(row.address),
+                   field(row.device->description())};
             if (row.result->outcome == ProbeResult::Answered)
                 fields << field(row.state.join(QStringLiteral("; ")));
             printLine(fields.join(QLatin1Char('\t')));

@@ -351,8 +351,8 @@ ScriptRunner::ReceivedFrame ScriptRunner::received(const Message& message,
     frame.text = message.text;
     if (decoder)
         frame.reading = decoder->decode(message).join(QLatin1String("; "));
-    const QString device = m_directory && !frame.reading.isEmpty() ? m_directory->label(message)
-                                                                   : QString();
+    const QString device
+        = m_directory && !frame.reading.isEmpty() ? m_directory->label(message) : QString();
     if (!device.isEmpty())
         frame.reading += QStringLiteral(" (%1)").arg(device);
     return frame;

@@ -16,9 +16,8 @@ namespace Commissioning {
 using namespace Devices;
 using T = BaseDeviceProperties;
 
-std::unique_ptr<BaseDeviceProperties> DeviceFactory::create(int typeCode,
-                                                            const DeviceAddress& address,
-                                                            const QString& description)
+std::unique_ptr<BaseDeviceProperties>
+DeviceFactory::create(int typeCode, const DeviceAddress& address, const QString& description)
 {
     const int id = -1;
     const auto type = T::DeviceType(typeCode);

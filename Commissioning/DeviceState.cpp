@@ -119,10 +119,11 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         if (reading.setpoint.hasValue)
             zone->setSetpointTemperature(reading.setpoint.value);
         if (reading.fancoilSetup.hasValue)
-            zone->setFancoil(ThermoregulationDevice::Enums::FancoilSetup(reading.fancoilSetup.value));
+            zone->setFancoil(
+                ThermoregulationDevice::Enums::FancoilSetup(reading.fancoilSetup.value));
         if (reading.airConditionerMode.hasValue)
-            zone->setAirConditionerMode(
-                ThermoregulationDevice::Enums::AirConditionerMode(reading.airConditionerMode.value));
+            zone->setAirConditionerMode(ThermoregulationDevice::Enums::AirConditionerMode(
+                reading.airConditionerMode.value));
         if (reading.airConditionerSpeed.hasValue)
             zone->setAirConditionerSpeed(ThermoregulationDevice::Enums::AirConditionerSpeed(
                 reading.airConditionerSpeed.value));
@@ -165,7 +166,8 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         if (!presence.valid || !sensor)
             return false;
         if (presence.presence != PresenceSensorMessage::PresenceNotReported)
-            sensor->setPresenceDetected(presence.presence == PresenceSensorMessage::PresenceDetected);
+            sensor->setPresenceDetected(presence.presence
+                                        == PresenceSensorMessage::PresenceDetected);
         else
             sensor->setGranularity(presence.granularity);
         return true;

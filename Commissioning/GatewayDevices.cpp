@@ -51,7 +51,7 @@ QString GatewayDevices::gatewayIds(const Configuration& configuration)
 }
 
 QList<const BaseDeviceProperties*> GatewayDevices::inPageOrder(const Configuration& configuration,
-                                                                int gatewayId)
+                                                               int gatewayId)
 {
     QList<BaseDeviceProperties*> linked;
     configuration.getServerDevices(linked, gatewayId);

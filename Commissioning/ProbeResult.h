@@ -46,8 +46,7 @@ struct ProbeResult
     /** "answered", "silent", "refused", "skipped" (or "pending"). */
     static QString outcomeName(Outcome outcome)
     {
-        static const char* const NAMES[] = {"pending", "answered", "silent", "refused",
-                                            "skipped"};
+        static const char* const NAMES[] = {"pending", "answered", "silent", "refused", "skipped"};
         return QString::fromLatin1(NAMES[outcome]);
     }
 };

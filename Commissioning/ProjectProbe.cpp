@@ -18,9 +18,7 @@ const int ProjectProbe::DEFAULT_TIMEOUT_MS;
 const int ProjectProbe::MAX_ANSWERS_PER_DEVICE;
 const int ProjectProbe::MAX_ANSWER_BYTES;
 
-ProjectProbe::ProjectProbe(Driver* driver, QObject* parent)
-    : QObject(parent)
-    , m_driver(driver)
+ProjectProbe::ProjectProbe(Driver* driver, QObject* parent) : QObject(parent), m_driver(driver)
 {
     m_deviceTimer.setSingleShot(true);
     m_handshakeTimer.setSingleShot(true);
@@ -137,9 +135,7 @@ void ProjectProbe::fail(const QString& message)
     emit failed(message);
 }
 
-void ProjectProbe::connected(const Driver*, bool)
-{
-}
+void ProjectProbe::connected(const Driver*, bool) {}
 
 void ProjectProbe::authenticated(const Driver*, bool monitor)
 {
@@ -155,7 +151,8 @@ void ProjectProbe::disconnected(const Driver*, bool monitor)
     if (monitor || !m_running)
         return;
     // An error usually follows in the same call chain and says more; report it first.
-    QTimer::singleShot(0, this, [this] { fail(Error(Error::ErrorRemoteHostClosed).errorMessage()); });
+    QTimer::singleShot(0, this,
+                       [this] { fail(Error(Error::ErrorRemoteHostClosed).errorMessage()); });
 }
 
 void ProjectProbe::messageReceived(const Driver*, const Message& message, const Message& source,

@@ -139,8 +139,8 @@ QString StateQuery::where(const BaseDeviceProperties& device)
         return QString();
     const Entry row = entry(device.deviceType());
     const DeviceAddress& a = device.address();
-    Address address(KelvoEnums::AddressTypePoint, row.addressDeviceType, a.areaId(),
-                    a.pointId(), 0, 0);
+    Address address(KelvoEnums::AddressTypePoint, row.addressDeviceType, a.areaId(), a.pointId(), 0,
+                    0);
     Address::Direction direction = Address::DirectionNone;
     switch (kind) {
     case KindLight:
@@ -317,11 +317,22 @@ int StateQuery::energyType(int typeCode)
 
 QString StateQuery::kindName(Kind kind)
 {
-    static const char* const NAMES[] = {
-        "skipped", "light",       "dimmer 10",   "dimmer 100",    "shutter",
-        "zone",    "air conditioner", "not-controlled probe", "external probe",
-        "energy meter", "load", "light sensor", "movement sensor",
-        "light and movement sensor", "amplifier", "sound source"};
+    static const char* const NAMES[] = {"skipped",
+                                        "light",
+                                        "dimmer 10",
+                                        "dimmer 100",
+                                        "shutter",
+                                        "zone",
+                                        "air conditioner",
+                                        "not-controlled probe",
+                                        "external probe",
+                                        "energy meter",
+                                        "load",
+                                        "light sensor",
+                                        "movement sensor",
+                                        "light and movement sensor",
+                                        "amplifier",
+                                        "sound source"};
     return QString::fromLatin1(NAMES[kind]);
 }
 

@@ -258,8 +258,9 @@ QString SimulatorPlant::deviceKey(const QString& frame)
         return parseWhere(where).kind == TargetPoint ? QStringLiteral("2:") + where : QString();
     case 4:
         // The central unit and zone groups are the plant's own.
-        return where.isEmpty() || where.startsWith(QLatin1Char('#')) ? QString()
-                                                                      : QStringLiteral("4:") + where;
+        if (where.isEmpty() || where.startsWith(QLatin1Char('#')))
+            return QString();
+        return QStringLiteral("4:") + where;
     case 18:
         return where.isEmpty() ? QString() : QStringLiteral("18:") + where;
     case 22:

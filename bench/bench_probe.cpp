@@ -134,8 +134,11 @@ void BM_StopAndWait(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Probe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->ComputeStatistics(
-    "min", RatioReporter::fastest);
+BENCHMARK(BM_Probe)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->ComputeStatistics("min", RatioReporter::fastest);
 BENCHMARK(BM_StopAndWait)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -155,7 +158,7 @@ long probePeakKiB(const QTemporaryDir& dir, int count)
     const QByteArray file = path.toLocal8Bit();
     const QByteArray host = QStringLiteral("127.0.0.1:%1").arg(s_simulator->port()).toLatin1();
     const char* argv[] = {program.constData(), "project", "probe", file.constData(), "--host",
-                          host.constData(), "--json", nullptr};
+                          host.constData(),    "--json",  nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

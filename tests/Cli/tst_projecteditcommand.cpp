@@ -70,15 +70,15 @@ void tst_ProjectEditCommand::addedDeviceReadsBack_data()
     QTest::newRow("light") << QStringList{"--type", "2003", "--area", "1", "--point", "2"} << 2003
                            << DeviceAddress(1, 2, 3, 1, 0, {});
     QTest::newRow("light on the local bus, groups")
-        << QStringList{"--type", "2002", "--area", "2", "--point", "3", "--level", "4",
-                       "--interface", "5", "--group", "7", "--group", "9", "--pul"}
+        << QStringList{"--type",      "2002", "--area",  "2", "--point", "3", "--level", "4",
+                       "--interface", "5",    "--group", "7", "--group", "9", "--pul"}
         << 2002 << DeviceAddress(2, 3, 4, 5, 1, {7, 9});
     QTest::newRow("general light") << QStringList{"--type", "2003", "--area", "GEN"} << 2003
                                    << DeviceAddress(DeviceAddress::ADDRESS_GEN, 0, 0, 1, 0, {});
     QTest::newRow("zone") << QStringList{"--type", "8003", "--area", "0", "--point", "1"} << 8003
                           << DeviceAddress(0, 1, -1, -1, 0, {});
-    QTest::newRow("energy meter, unchecked") << QStringList{"--type", "7051", "--area", "3"}
-                                             << 7051 << DeviceAddress(3, -1, -1, -1, 0, {});
+    QTest::newRow("energy meter, unchecked") << QStringList{"--type", "7051", "--area", "3"} << 7051
+                                             << DeviceAddress(3, -1, -1, -1, 0, {});
 }
 
 void tst_ProjectEditCommand::addedDeviceReadsBack()
@@ -86,9 +86,9 @@ void tst_ProjectEditCommand::addedDeviceReadsBack()
     QFETCH(QStringList, options);
     QFETCH(int, type);
     QFETCH(DeviceAddress, address);
-    const Result added = run(QStringList{"project", "add-device", m_project, "--description",
-                                         "Kitchen ceiling"}
-                             + options);
+    const Result added
+        = run(QStringList{"project", "add-device", m_project, "--description", "Kitchen ceiling"}
+              + options);
     QCOMPARE(added.err, QString());
     QCOMPARE(added.exitCode, 0);
     bool ok = false;
@@ -100,12 +100,11 @@ void tst_ProjectEditCommand::addedDeviceReadsBack()
     QVERIFY(device);
     QCOMPARE(int(device->deviceType()), type);
     QCOMPARE(device->description(), QStringLiteral("Kitchen ceiling"));
-    QVERIFY2(device->address() == address,
-             qPrintable(QStringLiteral("%1,%2 level %3 interface %4")
-                            .arg(device->address().areaId())
-                            .arg(device->address().pointId())
-                            .arg(device->address().level())
-                            .arg(device->address().interface())));
+    QVERIFY2(device->address() == address, qPrintable(QStringLiteral("%1,%2 level %3 interface %4")
+                                                          .arg(device->address().areaId())
+                                                          .arg(device->address().pointId())
+                                                          .arg(device->address().level())
+                                                          .arg(device->address().interface())));
     QCOMPARE(configuration->getServerForDevice(id), configuration->webServers().first()->id());
 }
 
@@ -113,16 +112,16 @@ void tst_ProjectEditCommand::addressThatWouldBeCorrectedIsRefused_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("corrected");
-    QTest::newRow("light area 12") << QStringList{"--type", "2003", "--area", "12", "--point", "3"}
-                                   << "0,3 - Private riser";
+    QTest::newRow("light area 12")
+        << QStringList{"--type", "2003", "--area", "12", "--point", "3"} << "0,3 - Private riser";
     QTest::newRow("group point 0")
         << QStringList{"--type", "2003", "--area", "GR", "--point", "0", "--level", "0"}
         << "GR 1 - Private riser and local buses";
     QTest::newRow("zone with a level")
         << QStringList{"--type", "8003", "--area", "0", "--point", "1", "--level", "3"} << "0,1";
     QTest::newRow("sensor interface 16")
-        << QStringList{"--type", "20001", "--area", "1", "--point", "1", "--level", "4",
-                       "--interface", "16"}
+        << QStringList{"--type", "20001",   "--area", "1",           "--point",
+                       "1",      "--level", "4",      "--interface", "16"}
         << "1,1 - Local Bus(1)";
 }
 
@@ -131,9 +130,8 @@ void tst_ProjectEditCommand::addressThatWouldBeCorrectedIsRefused()
     QFETCH(QStringList, options);
     QFETCH(QString, corrected);
     const QByteArray before = contents(m_project);
-    const Result added = run(QStringList{"project", "add-device", m_project, "--description",
-                                         "x"}
-                             + options);
+    const Result added
+        = run(QStringList{"project", "add-device", m_project, "--description", "x"} + options);
     QCOMPARE(added.exitCode, 2);
     QVERIFY2(added.err.contains(QStringLiteral("corrected to ") + corrected + QStringLiteral(" (")),
              qPrintable(added.err));
@@ -151,8 +149,9 @@ void tst_ProjectEditCommand::severalGatewaysNeedOne()
     QVERIFY(XmlSerializer::write(configuration, m_project));
     const QStringList ids = {QString::number(configuration.webServers().at(0)->id()),
                              QString::number(configuration.webServers().at(1)->id())};
-    const QStringList light = {"project", "add-device", m_project, "--type", "2003",
-                               "--description", "x", "--area", "1", "--point", "1"};
+    const QStringList light
+        = {"project", "add-device", m_project, "--type",  "2003", "--description",
+           "x",       "--area",     "1",       "--point", "1"};
     const Result refused = run(light);
     QCOMPARE(refused.exitCode, 2);
     QVERIFY2(refused.err.contains(ids.join(QStringLiteral(", "))), qPrintable(refused.err));
@@ -174,8 +173,9 @@ void tst_ProjectEditCommand::pageMustListTheType()
         if (page.pageType() == ConfigPage::PageTypeAutomation)
             automation = page.id();
     }
-    const QStringList light = {"project", "add-device", m_project, "--type", "2003",
-                               "--description", "x", "--area", "1", "--point", "1", "--page"};
+    const QStringList light
+        = {"project", "add-device", m_project, "--type",  "2003", "--description",
+           "x",       "--area",     "1",       "--point", "1",    "--page"};
     QCOMPARE(run(light + QStringList{QString::number(automation)}).exitCode, 2);
     QCOMPARE(run(light + QStringList{"4242"}).exitCode, 2);
     QCOMPARE(run(light + QStringList{QString::number(lighting)}).exitCode, 0);
@@ -183,8 +183,8 @@ void tst_ProjectEditCommand::pageMustListTheType()
 
 void tst_ProjectEditCommand::removeDevice()
 {
-    const Result first = run({"project", "add-device", m_project, "--type", "2003",
-                              "--description", "a", "--area", "1", "--point", "1"});
+    const Result first = run({"project", "add-device", m_project, "--type", "2003", "--description",
+                              "a", "--area", "1", "--point", "1"});
     const Result second = run({"project", "add-device", m_project, "--type", "3001",
                                "--description", "b", "--area", "4", "--point", "1"});
     QCOMPARE(second.exitCode, 0);

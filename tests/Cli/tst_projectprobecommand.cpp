@@ -94,15 +94,15 @@ void tst_ProjectProbeCommand::everyDeviceAnswers()
     SimulateProcess simulator({"--project", m_project, "--port", "0"});
     const quint16 at = port(simulator);
     QVERIFY(at != 0);
-    const Result probe = run({"project", "probe", m_project, "--host",
-                              QStringLiteral("127.0.0.1:%1").arg(at)});
+    const Result probe
+        = run({"project", "probe", m_project, "--host", QStringLiteral("127.0.0.1:%1").arg(at)});
     QCOMPARE(probe.err, QString());
     QCOMPARE(probe.exitCode, 0);
     const QStringList printed = lines(probe.out);
     // Page order: scenarios, lighting, automation, thermoregulation, sound, energy.
     QCOMPARE(printed.size(), 8);
-    QCOMPARE(printed.at(0), QStringLiteral("skipped\t%1\t1002\t1,1 - Private riser\tGood night")
-                                .arg(ids.at(6)));
+    QCOMPARE(printed.at(0),
+             QStringLiteral("skipped\t%1\t1002\t1,1 - Private riser\tGood night").arg(ids.at(6)));
     QCOMPARE(printed.at(1), QStringLiteral("answered\t%1\t2003\t2,1 - Private riser\t"
                                            "Kitchen ceiling\tlight 21: off")
                                 .arg(ids.at(0)));
@@ -110,10 +110,12 @@ void tst_ProjectProbeCommand::everyDeviceAnswers()
              qPrintable(printed.at(2)));
     QVERIFY(printed.at(3).startsWith(QStringLiteral("answered\t%1\t3001\t").arg(ids.at(2))));
     QVERIFY(printed.at(4).startsWith(QStringLiteral("answered\t%1\t8003\t0,1\tLiving zone\t"
-                                                    "zone 1: ").arg(ids.at(3))));
+                                                    "zone 1: ")
+                                         .arg(ids.at(3))));
     QVERIFY(printed.at(5).startsWith(QStringLiteral("answered\t%1\t23003\t").arg(ids.at(5))));
     QVERIFY(printed.at(6).startsWith(QStringLiteral("answered\t%1\t7051\t1\tMain meter\t"
-                                                    "energy meter 51: ").arg(ids.at(4))));
+                                                    "energy meter 51: ")
+                                         .arg(ids.at(4))));
     QCOMPARE(printed.at(7), QStringLiteral("6 answered, 0 silent, 0 refused, 1 skipped"));
 }
 
@@ -128,8 +130,8 @@ void tst_ProjectProbeCommand::devicesMissingFromTheBusAreSilent()
     SimulateProcess simulator({"--project", copy, "--port", "0"});
     const quint16 at = port(simulator);
     QVERIFY(at != 0);
-    const Result probe = run({"project", "probe", m_project, "--host",
-                              QStringLiteral("127.0.0.1:%1").arg(at)});
+    const Result probe
+        = run({"project", "probe", m_project, "--host", QStringLiteral("127.0.0.1:%1").arg(at)});
     QCOMPARE(probe.exitCode, 1);
     const QStringList printed = lines(probe.out);
     QCOMPARE(printed.last(), QStringLiteral("4 answered, 2 silent, 0 refused, 1 skipped"));
@@ -146,8 +148,8 @@ void tst_ProjectProbeCommand::devicesMissingFromTheBusAreSilent()
 void tst_ProjectProbeCommand::neverAcknowledgedDevicesEndAtTheirTimeout()
 {
     QCOMPARE(makeProject(m_project).size(), 7);
-    SimulateProcess simulator({"--project", m_project, "--port", "0", "--fault",
-                               "never-acknowledge"});
+    SimulateProcess simulator(
+        {"--project", m_project, "--port", "0", "--fault", "never-acknowledge"});
     const quint16 at = port(simulator);
     QVERIFY(at != 0);
     const Result probe = run({"project", "probe", m_project, "--timeout-ms", "200", "--json",
@@ -169,8 +171,8 @@ void tst_ProjectProbeCommand::jsonAndJUnit()
     SimulateProcess simulator({"--project", m_project, "--port", "0"});
     const quint16 at = port(simulator);
     const QString junit = m_dir->filePath(QStringLiteral("probe.xml"));
-    const Result probe = run({"project", "probe", m_project, "--json", "--junit", junit,
-                              "--host", QStringLiteral("127.0.0.1:%1").arg(at)});
+    const Result probe = run({"project", "probe", m_project, "--json", "--junit", junit, "--host",
+                              QStringLiteral("127.0.0.1:%1").arg(at)});
     QCOMPARE(probe.exitCode, 0);
     const QJsonArray results = QJsonDocument::fromJson(probe.out.toUtf8()).array();
     QCOMPARE(results.size(), 7);
@@ -265,11 +267,12 @@ void tst_ProjectProbeCommand::decodedLinesNameTheProjectsDevices()
     // The demo plant has lights the project does not hold: those stay unnamed.
     GatewaySimulator simulator;
     QVERIFY(simulator.listen(QHostAddress::LocalHost, 0));
-    connect(&simulator, &GatewaySimulator::sessionAuthenticated, this,
-            [&simulator](int, GatewaySimulator::SessionType type) {
-                if (type == GatewaySimulator::SessionEvent)
-                    simulator.pushEvents({QStringLiteral("*1*1*21##"), QStringLiteral("*1*1*11##")});
-            });
+    connect(
+        &simulator, &GatewaySimulator::sessionAuthenticated, this,
+        [&simulator](int, GatewaySimulator::SessionType type) {
+            if (type == GatewaySimulator::SessionEvent)
+                simulator.pushEvents({QStringLiteral("*1*1*21##"), QStringLiteral("*1*1*11##")});
+        });
     const QString host = QStringLiteral("127.0.0.1:%1").arg(simulator.port());
     const Result monitor = run({"monitor", "--host", host, "--count", "2", "--project", m_project});
     QCOMPARE(monitor.exitCode, 0);
@@ -278,8 +281,8 @@ void tst_ProjectProbeCommand::decodedLinesNameTheProjectsDevices()
                               .arg(ids.at(0)));
     const Result sent = run({"send", "--host", host, "--project", m_project, "*#1*21##"});
     QCOMPARE(sent.exitCode, 0);
-    QVERIFY2(sent.out.startsWith(QStringLiteral("*1*0*21##  light 21: off (Kitchen ceiling, %1)\n")
-                                     .arg(ids.at(0))),
+    QVERIFY2(sent.out.startsWith(
+                 QStringLiteral("*1*0*21##  light 21: off (Kitchen ceiling, %1)\n").arg(ids.at(0))),
              qPrintable(sent.out));
     // An unreadable project is refused before connecting.
     const Result refused = run({"send", "--host", host, "--project",
