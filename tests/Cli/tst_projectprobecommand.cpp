@@ -35,6 +35,7 @@ private slots:
     void cannotRun();
     void simulateNeedsAGatewayOfSeveral();
     void decodedLinesNameTheProjectsDevices();
+    void projectTextStaysInItsField();
 
 private:
     static Result run(const QStringList& arguments)
@@ -288,6 +289,31 @@ void tst_ProjectProbeCommand::decodedLinesNameTheProjectsDevices()
     const Result refused = run({"send", "--host", host, "--project",
                                 m_dir->filePath(QStringLiteral("missing.wdprj")), "*#1*11##"});
     QCOMPARE(refused.exitCode, 2);
+}
+
+void tst_ProjectProbeCommand::projectTextStaysInItsField()
+{
+    QCOMPARE(run({"project", "new", m_project}).exitCode, 0);
+    const Result added = run({"project", "add-device", m_project, "--type", "2003", "--area", "2",
+                              "--point", "1", "--description", "Hall\tlamp\nanswered\t99"});
+    QCOMPARE(added.exitCode, 0);
+    SimulateProcess simulator({"--project", m_project, "--port", "0"});
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port(simulator));
+    const QString capture = m_dir->filePath(QStringLiteral("probe.jsonl"));
+    const Result probe
+        = run({"project", "probe", m_project, "--host", host, "--capture", capture});
+    QCOMPARE(probe.exitCode, 0);
+    const QStringList printed = lines(probe.out);
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed.first().split('\t').size(), 6);
+    QVERIFY2(printed.first().contains(QStringLiteral("Hall\\x09lamp\\x0aanswered\\x0999")),
+             qPrintable(printed.first()));
+    // The capture holds the handshake, the request and its answers.
+    QFile file(capture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString captured = QString::fromUtf8(file.readAll());
+    QVERIFY(captured.contains(QStringLiteral("\"frame\":\"*#1*21##\"")));
+    QVERIFY(captured.contains(QStringLiteral("\"frame\":\"*1*0*21##\"")));
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectProbeCommand)
