@@ -137,12 +137,12 @@ void BM_StopAndWait(benchmark::State& state)
 BENCHMARK(BM_Probe)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3)
+    ->Iterations(1)
     ->ComputeStatistics("min", RatioReporter::fastest);
 BENCHMARK(BM_StopAndWait)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3)
+    ->Iterations(1)
     ->ComputeStatistics("min", RatioReporter::fastest);
 
 // The peak resident size in KiB of "kelvonet project probe" on a project of @p count
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
 
     // The simulator and the other processes on the machine only ever add time.
     RatioReporter reporter("min");
-    if (!reporter.run(argc, argv, 9))
+    if (!reporter.run(argc, argv, 21))
         return 1;
     // Both wait on the simulator's thread: the wall clock is what a user waits.
     const double probe = reporter.realTime("BM_Probe");
