@@ -78,8 +78,8 @@ QString energyTypeName(int type)
 // family's own name is left out, the device label already says it.
 QString wordsOf(const char* key, const QLatin1String& kind)
 {
-    static const char* const FAMILIES[] = {"SoundDiffusion", "HeatingAdjustment", "Temperature",
-                                           "Load"};
+    static const char* const FAMILIES[]
+        = {"SoundDiffusion", "HeatingAdjustment", "Temperature", "Load"};
     QString name = QString::fromLatin1(key).mid(kind.size());
     for (const char* family : FAMILIES) {
         if (name.startsWith(QLatin1String(family))) {
@@ -92,9 +92,9 @@ QString wordsOf(const char* key, const QLatin1String& kind)
     QString word;
     for (int i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
-        const bool startsWord = c.isUpper() && !word.isEmpty()
-                                && (word.back().isLower()
-                                    || (i + 1 < name.size() && name.at(i + 1).isLower()));
+        const bool startsWord
+            = c.isUpper() && !word.isEmpty()
+              && (word.back().isLower() || (i + 1 < name.size() && name.at(i + 1).isLower()));
         if (startsWord) {
             words << word;
             word.clear();
@@ -117,14 +117,14 @@ QString requestText(const Message& frame)
     case KelvoEnums::MessageStatusRequest:
         return QStringLiteral("status request");
     case KelvoEnums::MessageStandard: {
-        const char* key = QMetaEnum::fromType<KelvoEnums::CommandType>().valueToKey(
-            frame.commandType);
+        const char* key
+            = QMetaEnum::fromType<KelvoEnums::CommandType>().valueToKey(frame.commandType);
         return key ? wordsOf(key, QLatin1String("Command"))
                    : QStringLiteral("command %1").arg(frame.commandType % 100000);
     }
     default: {
-        const char* key = QMetaEnum::fromType<KelvoEnums::DimensionType>().valueToKey(
-            frame.dimensionType);
+        const char* key
+            = QMetaEnum::fromType<KelvoEnums::DimensionType>().valueToKey(frame.dimensionType);
         return key ? wordsOf(key, QLatin1String("Dimension"))
                    : QStringLiteral("dimension %1").arg(frame.dimensionType % 100000);
     }
@@ -155,8 +155,7 @@ QString loadCommandText(const Message& frame)
     case KelvoEnums::CommandLoad_OLD_MonthPerDay:
         return QStringLiteral("month-per-day series asked for month %1").arg(p(0));
     case KelvoEnums::CommandLoadMonthPerDayPrev:
-        return QStringLiteral("month-per-day series of last year asked for month %1")
-            .arg(p(0));
+        return QStringLiteral("month-per-day series of last year asked for month %1").arg(p(0));
     default:
         return requestText(frame);
     }
@@ -348,7 +347,8 @@ void FrameDecoder::temperatureMessageReceived(const OpenDriver*, const Temperatu
     if (parts.isEmpty())
         addCommandLine(device, m.where);
     else
-        m_lines << QStringLiteral("%1 %2: %3").arg(device, m.where, parts.join(QStringLiteral(", ")));
+        m_lines
+            << QStringLiteral("%1 %2: %3").arg(device, m.where, parts.join(QStringLiteral(", ")));
 }
 
 void FrameDecoder::scenarioMessageReceived(const OpenDriver*, const ScenarioMessage& m,

@@ -130,7 +130,8 @@ void tst_ParseCommand::decode_data()
     QTest::newRow("last year's series asked")
         << "*18*510#3*53##"
         << QStringList{"energy meter 53: month-per-day series of last year asked for month 3"};
-    QTest::newRow("meter status asked") << "*#18*51##" << QStringList{"energy meter 51: status request"};
+    QTest::newRow("meter status asked")
+        << "*#18*51##" << QStringList{"energy meter 51: status request"};
     QTest::newRow("next station") << "*22*9*2#1##" << QStringList{"sound 2#1: next station"};
     QTest::newRow("RDS asked") << "*22*31*2#1##" << QStringList{"sound 2#1: ask RDS"};
     QTest::newRow("amplifier status asked")

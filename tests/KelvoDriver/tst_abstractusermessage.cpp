@@ -35,8 +35,7 @@ public:
  * Clang on Linux) stores a pointer to a virtual member as 1 + the slot's byte
  * offset; -1 for a non-virtual one or another ABI.
  */
-template<typename Pointer>
-int vtableSlot(Pointer member)
+template <typename Pointer> int vtableSlot(Pointer member)
 {
 #if defined(__GNUC__) && !defined(_WIN32)
     static_assert(sizeof(Pointer) == 2 * sizeof(std::ptrdiff_t), "Itanium member pointer");
