@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QSocketNotifier>
+#include <QTime>
 
 #include <csignal>
 #include <memory>
@@ -102,8 +103,15 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("replay-events"),
         QStringLiteral("With --replay, send each event session the recorded events with their "
                        "recorded spacing."));
+    const QCommandLineOption maxSessionsOption(
+        QStringLiteral("max-sessions"),
+        QStringLiteral("The most sessions open at once (default %1); a connection beyond "
+                       "them is closed as it is accepted.")
+            .arg(GatewaySimulator::DEFAULT_MAX_SESSIONS),
+        QStringLiteral("N"));
     parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
-                       ackDelayOption, closeAfterOption, replayOption, replayEventsOption});
+                       ackDelayOption, closeAfterOption, replayOption, replayEventsOption,
+                       maxSessionsOption});
 
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
@@ -170,6 +178,13 @@ int SimulateCommand::run(const QStringList& arguments)
                 QStringLiteral("invalid --close-after '%1'").arg(parser.value(closeAfterOption)));
         simulator.setCloseAfterFrames(frames);
         faults |= GatewaySimulator::FaultCloseAfterFrames;
+    }
+    if (parser.isSet(maxSessionsOption)) {
+        const int sessions = parser.value(maxSessionsOption).toInt(&ok);
+        if (!ok || sessions < 1)
+            return cli.usageError(
+                QStringLiteral("invalid --max-sessions '%1'").arg(parser.value(maxSessionsOption)));
+        simulator.setMaxSessions(sessions);
     }
     simulator.setAuthMode(authMode);
     simulator.setPassword(password);
@@ -238,6 +253,14 @@ int SimulateCommand::run(const QStringList& arguments)
                      [](const GatewaySimulator::FrameLogEntry& entry) {
                          printLine(GatewaySimulator::formatLogEntry(entry));
                      });
+
+    QObject::connect(
+        &simulator, &GatewaySimulator::sessionRefused, [&simulator](const QString& peer) {
+            printLine(QStringLiteral("%1 connection from %2 closed: session limit %3 "
+                                     "reached (--max-sessions)")
+                          .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), peer)
+                          .arg(simulator.maxSessions()));
+        });
 
     const int result = QCoreApplication::exec();
 
