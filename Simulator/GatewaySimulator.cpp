@@ -297,6 +297,11 @@ void GatewaySimulator::onPlantTimer()
         broadcastEvent(event.toLatin1(), event, 1);
 }
 
+bool GatewaySimulator::hasTimedEvents() const
+{
+    return m_plant->hasTimedEvents();
+}
+
 int GatewaySimulator::maxSessions() const
 {
     return m_maxSessions;

@@ -173,6 +173,9 @@ public:
     /** The most sessions open at once (at least 1; DEFAULT_MAX_SESSIONS by default). */
     void setMaxSessions(int sessions);
 
+    /** Whether the plant will report anything on its own (automatic energy updates). */
+    bool hasTimedEvents() const;
+
     /** Sessions currently open, of any type and state. */
     int sessionCount() const;
     /**

@@ -838,11 +838,14 @@ void tst_GatewaySimulator::energyAutoUpdate()
     QCOMPARE(event->frames.at(eventOpening), QStringLiteral("*#18*53*1200#2*1##"));
     for (int i = eventOpening + 1; i < eventOpening + 4; ++i)
         QVERIFY(event->frames.at(i).startsWith(QLatin1String("*#18*53*1130*")));
+    QVERIFY(m_simulator->hasTimedEvents());
     command->send(QStringLiteral("*#18*53*#1200#2*0##"));
     QVERIFY(event->waitUntil(
         [&] { return event->frames.contains(QStringLiteral("*#18*53*1200#2*0##")); }));
     const int stopped = event->frames.size();
-    QTest::qWait(2500);
+    // Nothing is left that would report on its own, so no further update can come.
+    QVERIFY(!m_simulator->hasTimedEvents());
+    QCoreApplication::processEvents();
     QCOMPARE(event->frames.size(), stopped);
 }
 

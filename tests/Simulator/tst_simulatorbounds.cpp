@@ -184,7 +184,10 @@ void tst_SimulatorBounds::requestsWhoseAnswersAreNotReadAreNotRead()
     for (int i = 0; i < count; ++i)
         requests += QStringLiteral("*#1*0##*1*1*10#%1##").arg(i).toLatin1();
     QVERIFY(abuser.write(requests));
-    QTest::qWait(3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_simulator->heldBackSessionCount(), 1, WAIT);
+    // Held back, the session reads nothing more while its answers wait: what it has
+    // handled by now is all it handles.
+    QCoreApplication::processEvents();
     int handled = 0;
     for (int i = 0; i < count; ++i)
         handled += m_simulator->lightLevel(QStringLiteral("10#%1").arg(i)) == 1 ? 1 : 0;
