@@ -276,10 +276,13 @@ void tst_SimulatorBounds::sessionsBeyondTheLimitAreClosedAtAccept()
     QCOMPARE(m_simulator->maxSessions(), limit);
     QSignalSpy refused(m_simulator.get(), &GatewaySimulator::sessionRefused);
 
+    // In batches the listen backlog holds: a connection it drops is retried a second later.
     std::vector<std::unique_ptr<Client>> clients;
-    for (int i = 0; i < limit; ++i)
+    for (int i = 1; i <= limit; ++i) {
         clients.emplace_back(new Client(m_simulator->port()));
-    QTRY_COMPARE_WITH_TIMEOUT(m_simulator->sessionCount(), limit, WAIT);
+        if (i % 16 == 0 || i == limit)
+            QTRY_COMPARE_WITH_TIMEOUT(m_simulator->sessionCount(), i, WAIT);
+    }
 
     // One more is closed as soon as it is accepted, without the opening acknowledge.
     Client extra(m_simulator->port());
