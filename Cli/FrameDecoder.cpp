@@ -13,6 +13,8 @@
 #include <KelvoDriver/UserMessages/SoundMessage.h>
 #include <KelvoDriver/UserMessages/TemperatureMessage.h>
 
+#include <QMetaEnum>
+
 using namespace Velmar::KelvoDriver;
 using namespace Velmar::KelvoDriver::UserMessages;
 
@@ -72,6 +74,105 @@ QString energyTypeName(int type)
     }
 }
 
+// "SoundDiffusionNextStation" -> "next station", "AskRDS" -> "ask RDS"; the
+// family's own name is left out, the device label already says it.
+QString wordsOf(const char* key, const QLatin1String& kind)
+{
+    static const char* const FAMILIES[]
+        = {"SoundDiffusion", "HeatingAdjustment", "Temperature", "Load"};
+    QString name = QString::fromLatin1(key).mid(kind.size());
+    for (const char* family : FAMILIES) {
+        if (name.startsWith(QLatin1String(family))) {
+            name.remove(0, int(qstrlen(family)));
+            break;
+        }
+    }
+    name.replace(QLatin1String("_OLD_"), QLatin1String("Old"));
+    QStringList words;
+    QString word;
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool startsWord
+            = c.isUpper() && !word.isEmpty()
+              && (word.back().isLower() || (i + 1 < name.size() && name.at(i + 1).isLower()));
+        if (startsWord) {
+            words << word;
+            word.clear();
+        }
+        word += c;
+    }
+    if (!word.isEmpty())
+        words << word;
+    for (QString& w : words) {
+        if (w.size() < 2 || w.at(1).isLower())
+            w = w.toLower();
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+// What a frame without a reading asks, from the name of its command or dimension.
+QString requestText(const Message& frame)
+{
+    switch (frame.messageType) {
+    case KelvoEnums::MessageStatusRequest:
+        return QStringLiteral("status request");
+    case KelvoEnums::MessageStandard: {
+        const char* key
+            = QMetaEnum::fromType<KelvoEnums::CommandType>().valueToKey(frame.commandType);
+        return key ? wordsOf(key, QLatin1String("Command"))
+                   : QStringLiteral("command %1").arg(frame.commandType % 100000);
+    }
+    default: {
+        const char* key
+            = QMetaEnum::fromType<KelvoEnums::DimensionType>().valueToKey(frame.dimensionType);
+        return key ? wordsOf(key, QLatin1String("Dimension"))
+                   : QStringLiteral("dimension %1").arg(frame.dimensionType % 100000);
+    }
+    }
+}
+
+// The load-management commands, which carry no reading: what they ask of a load or meter.
+QString loadCommandText(const Message& frame)
+{
+    const QList<Utilities::Value<int>> values = frame.parameters();
+    const auto p = [&values](int index) { return values.value(index).value; };
+    switch (frame.commandType) {
+    case KelvoEnums::CommandLoadForceActuator:
+        return QStringLiteral("force on");
+    case KelvoEnums::CommandLoadEndForceActuator:
+        return QStringLiteral("end of forcing");
+    case KelvoEnums::CommandLoadResetCounters:
+        return QStringLiteral("reset counter %1").arg(p(0));
+    case KelvoEnums::CommandLoadDayPerHour:
+    case KelvoEnums::CommandLoad_OLD_DayPerHour:
+        return QStringLiteral("day-per-hour series asked for day %1 of month %2")
+            .arg(p(1))
+            .arg(p(0));
+    case KelvoEnums::CommandLoadMonthPerHour:
+    case KelvoEnums::CommandLoad_OLD_MonthPerHour:
+        return QStringLiteral("month-per-hour series asked for month %1").arg(p(0));
+    case KelvoEnums::CommandLoadMonthPerDay:
+    case KelvoEnums::CommandLoad_OLD_MonthPerDay:
+        return QStringLiteral("month-per-day series asked for month %1").arg(p(0));
+    case KelvoEnums::CommandLoadMonthPerDayPrev:
+        return QStringLiteral("month-per-day series of last year asked for month %1").arg(p(0));
+    default:
+        return requestText(frame);
+    }
+}
+
+bool isLoadActuator(const Message& frame)
+{
+    switch (frame.commandType) {
+    case KelvoEnums::CommandLoadForceActuator:
+    case KelvoEnums::CommandLoadEndForceActuator:
+    case KelvoEnums::CommandLoadResetCounters:
+        return true;
+    default:
+        return frame.where.startsWith(QLatin1Char('7'));
+    }
+}
+
 } // namespace
 
 FrameDecoder::FrameDecoder()
@@ -87,8 +188,15 @@ FrameDecoder::~FrameDecoder()
 QStringList FrameDecoder::decode(const Message& message)
 {
     m_lines.clear();
+    m_frame = message;
     m_reader.sendMessageToListeners(message, Message::Empty, true);
+    m_frame = Message::Empty;
     return m_lines;
+}
+
+void FrameDecoder::addCommandLine(const QString& device, const QString& where)
+{
+    m_lines << QStringLiteral("%1 %2: %3").arg(device, where, requestText(m_frame));
 }
 
 void FrameDecoder::lightMessageReceived(const OpenDriver*, const LightsMessage& m, const Message&,
@@ -231,11 +339,16 @@ void FrameDecoder::temperatureMessageReceived(const OpenDriver*, const Temperatu
     if (m.locked.hasValue)
         parts << (m.locked.value ? QStringLiteral("locked") : QStringLiteral("not locked"));
     // A WHERE starting with "#" addresses several zones at once.
-    if (!parts.isEmpty())
-        m_lines << QStringLiteral("%1 %2: %3")
-                       .arg(m.where.startsWith(QLatin1Char('#')) ? QStringLiteral("zones")
-                                                                 : QStringLiteral("zone"),
-                            m.where, parts.join(QStringLiteral(", ")));
+    const QString device
+        = m_frame.dimensionType == KelvoEnums::DimensionHeatingAdjustmentExternalProbe
+              ? QStringLiteral("external probe")
+          : m.where.startsWith(QLatin1Char('#')) ? QStringLiteral("zones")
+                                                 : QStringLiteral("zone");
+    if (parts.isEmpty())
+        addCommandLine(device, m.where);
+    else
+        m_lines
+            << QStringLiteral("%1 %2: %3").arg(device, m.where, parts.join(QStringLiteral(", ")));
 }
 
 void FrameDecoder::scenarioMessageReceived(const OpenDriver*, const ScenarioMessage& m,
@@ -296,7 +409,9 @@ void FrameDecoder::soundMessageReceived(const OpenDriver*, const SoundMessage& m
     if (!m.activeAmbients.isEmpty())
         parts << QStringLiteral("active areas ")
                      + joinedNumbers(m.activeAmbients, QStringLiteral(", "));
-    if (!parts.isEmpty())
+    if (parts.isEmpty())
+        addCommandLine(QStringLiteral("sound"), m.where);
+    else
         m_lines << QStringLiteral("sound %1: %2").arg(m.where, parts.join(QStringLiteral(", ")));
 }
 
@@ -355,6 +470,8 @@ void FrameDecoder::loadManagementMessageReceived(const OpenDriver*, const LoadMa
                        .arg(m.minute, 2, 10, QLatin1Char('0'));
         break;
     default:
+        m_lines << QStringLiteral("%1: %2").arg(isLoadActuator(m_frame) ? load : meter,
+                                                loadCommandText(m_frame));
         break;
     }
 }

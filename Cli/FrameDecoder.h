@@ -12,7 +12,9 @@ namespace Cli {
 /**
  * Says in a few words what a frame means for the devices it concerns, e.g.
  * "light 21: on" or "zone 1: temperature 21.5 °C": one text per typed message
- * that reads the frame validly, none for a frame no typed message accepts.
+ * that reads the frame validly (a valid frame that carries no value is named by
+ * what it asks, e.g. "load 71#0: force on"), none for a frame no typed message
+ * accepts.
  *
  * The frames go through the typed dispatch of a driver of its own that never
  * connects, so they are read exactly as an application would read them, energy
@@ -75,8 +77,13 @@ public:
                               int reserved) override;
 
 private:
+    /** "<device> <where>: <what the frame asks>" for a valid frame without a reading. */
+    void addCommandLine(const QString& device, const QString& where);
+
     KelvoDriver::OpenDriver m_reader;
     QStringList m_lines;
+    /** The frame being decoded: what it asks and which dimension it carries. */
+    KelvoDriver::Message m_frame;
 };
 
 } // namespace Cli

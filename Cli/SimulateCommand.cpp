@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QTime>
 
 #include <csignal>
 #include <memory>
@@ -112,6 +113,12 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("replay-events"),
         QStringLiteral("With --replay, send each event session the recorded events with their "
                        "recorded spacing."));
+    const QCommandLineOption maxSessionsOption(
+        QStringLiteral("max-sessions"),
+        QStringLiteral("The most sessions open at once (default %1); a connection beyond "
+                       "them is closed as it is accepted.")
+            .arg(GatewaySimulator::DEFAULT_MAX_SESSIONS),
+        QStringLiteral("N"));
     const QCommandLineOption projectOption(
         QStringLiteral("project"),
         QStringLiteral("Simulate the devices of the project FILE; its gateway's password is the "
@@ -124,7 +131,7 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("ID"));
     parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
                        ackDelayOption, closeAfterOption, replayOption, replayEventsOption,
-                       projectOption, gatewayOption});
+                       maxSessionsOption, projectOption, gatewayOption});
 
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
@@ -227,6 +234,13 @@ int SimulateCommand::run(const QStringList& arguments)
         simulator.setCloseAfterFrames(frames);
         faults |= GatewaySimulator::FaultCloseAfterFrames;
     }
+    if (parser.isSet(maxSessionsOption)) {
+        const int sessions = parser.value(maxSessionsOption).toInt(&ok);
+        if (!ok || sessions < 1)
+            return cli.usageError(
+                QStringLiteral("invalid --max-sessions '%1'").arg(parser.value(maxSessionsOption)));
+        simulator.setMaxSessions(sessions);
+    }
     simulator.setAuthMode(authMode);
     simulator.setPassword(password);
     simulator.setFaults(faults);
@@ -305,6 +319,14 @@ int SimulateCommand::run(const QStringList& arguments)
                      [](const GatewaySimulator::FrameLogEntry& entry) {
                          printLine(GatewaySimulator::formatLogEntry(entry));
                      });
+
+    QObject::connect(
+        &simulator, &GatewaySimulator::sessionRefused, [&simulator](const QString& peer) {
+            printLine(QStringLiteral("%1 connection from %2 closed: session limit %3 "
+                                     "reached (--max-sessions)")
+                          .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), peer)
+                          .arg(simulator.maxSessions()));
+        });
 
     const int result = QCoreApplication::exec();
 

@@ -27,9 +27,10 @@ class TemperatureMessage;
 /**
  * Receives what an OpenDriver reads out of received frames, beside the plain
  * Listener callbacks. Each typed callback gets the interpreted message (always
- * valid), the frame it came from (@p source), and whether the event connection
- * (@p monitor true) or the command connection reported it. Every callback has an
- * empty default body.
+ * valid), the frame the reporting connection sent most recently (@p source, as
+ * in Listener::messageReceived(): on the command connection the request this
+ * frame answers), and whether the event connection (@p monitor true) or the
+ * command connection reported it. Every callback has an empty default body.
  */
 class KELVODRIVER_EXPORT KelvoListener : public Listener
 {

@@ -181,58 +181,58 @@ void OpenDriver::sendMessageToListeners(const Message& message, const Message& s
         if (!l)
             continue;
         if (readings.lights.present()) {
-            l->lightMessageReceived(this, readings.lights.value(), message, monitor);
+            l->lightMessageReceived(this, readings.lights.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.automation.present()) {
-            l->automationMessageReceived(this, readings.automation.value(), message, monitor);
+            l->automationMessageReceived(this, readings.automation.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.interfaceDevice.present()) {
-            l->interfaceDeviceMessageReceived(this, readings.interfaceDevice.value(), message,
+            l->interfaceDeviceMessageReceived(this, readings.interfaceDevice.value(), source,
                                               monitor);
             if (!alive())
                 continue;
         }
         if (readings.lightSensor.present()) {
-            l->lightSensorMessageReceived(this, readings.lightSensor.value(), message, monitor);
+            l->lightSensorMessageReceived(this, readings.lightSensor.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.presence.present()) {
-            l->presenceMessageReceived(this, readings.presence.value(), message, monitor);
+            l->presenceMessageReceived(this, readings.presence.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.temperature.present()) {
-            l->temperatureMessageReceived(this, readings.temperature.value(), message, monitor);
+            l->temperatureMessageReceived(this, readings.temperature.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.scenario.present()) {
-            l->scenarioMessageReceived(this, readings.scenario.value(), message, monitor);
+            l->scenarioMessageReceived(this, readings.scenario.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.scenarioPlus.present()) {
-            l->scenarioPlusMessageReceived(this, readings.scenarioPlus.value(), message, monitor);
+            l->scenarioPlusMessageReceived(this, readings.scenarioPlus.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.cen.present()) {
-            l->cenMessageReceived(this, readings.cen.value(), message, monitor);
+            l->cenMessageReceived(this, readings.cen.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.cenPlus.present()) {
-            l->cenPlusMessageReceived(this, readings.cenPlus.value(), message, monitor);
+            l->cenPlusMessageReceived(this, readings.cenPlus.value(), source, monitor);
             if (!alive())
                 continue;
         }
         if (readings.sound.present()) {
-            l->soundMessageReceived(this, readings.sound.value(), message, monitor);
+            l->soundMessageReceived(this, readings.sound.value(), source, monitor);
             if (!alive())
                 continue;
         }
@@ -243,7 +243,7 @@ void OpenDriver::sendMessageToListeners(const Message& message, const Message& s
                 continue;
         }
         if (readings.loadManagement.present())
-            l->loadManagementMessageReceived(this, readings.loadManagement.value(), message,
+            l->loadManagementMessageReceived(this, readings.loadManagement.value(), source,
                                              monitor);
     }
     if (!scope.alive())

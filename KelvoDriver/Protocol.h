@@ -74,6 +74,14 @@ public:
     /** Delay of the next automatic reconnect in ms; -1 when there is none. */
     int reconnectInterval() const { return m_reconnectInterval; }
     bool reconnectsOnResponseTimeout() const { return m_reconnectOnResponseTimeout; }
+    /**
+     * Whether something is still due without a new call or frame: the acknowledge
+     * wait, an automatic reconnect or a retry.
+     */
+    bool hasPendingTimer() const
+    {
+        return m_responseTimer.isActive() || m_reconnectTimer.isActive();
+    }
 
     int responseTimeout() const;
     void setResponseTimeout(int milliseconds);

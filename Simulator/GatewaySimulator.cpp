@@ -47,6 +47,7 @@ qint64 logEntryCost(const GatewaySimulator::FrameLogEntry& entry)
 
 } // namespace
 
+const int GatewaySimulator::DEFAULT_MAX_SESSIONS;
 const int GatewaySimulator::MAX_LOG_ENTRIES;
 const qint64 GatewaySimulator::MAX_LOG_BYTES;
 
@@ -314,6 +315,29 @@ void GatewaySimulator::onPlantTimer()
         broadcastEvent(event.toLatin1(), event, 1);
 }
 
+bool GatewaySimulator::hasTimedEvents() const
+{
+    return m_plant->hasTimedEvents();
+}
+
+int GatewaySimulator::maxSessions() const
+{
+    return m_maxSessions;
+}
+
+void GatewaySimulator::setMaxSessions(int sessions)
+{
+    m_maxSessions = qMax(1, sessions);
+}
+
+int GatewaySimulator::heldBackSessionCount() const
+{
+    int count = 0;
+    for (const SimulatorSession* session : m_sessions)
+        count += session->isHeldBack() ? 1 : 0;
+    return count;
+}
+
 int GatewaySimulator::sessionCount() const
 {
     return m_sessions.size();
@@ -386,6 +410,20 @@ QString GatewaySimulator::formatLogEntry(const FrameLogEntry& entry)
 void GatewaySimulator::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (m_sessions.size() >= m_maxSessions) {
+            const QString peer = socket->peerAddress().protocol() == QAbstractSocket::IPv6Protocol
+                                     ? QStringLiteral("[%1]:%2")
+                                     : QStringLiteral("%1:%2");
+            const QString peerText
+                = peer.arg(socket->peerAddress().toString()).arg(socket->peerPort());
+            socket->abort();
+            socket->deleteLater();
+            Log::Logger(Log::Logger::Warning)
+                << "Simulator: connection from " << peerText << " closed: session limit "
+                << QString::number(m_maxSessions) << " reached";
+            emit sessionRefused(peerText);
+            continue;
+        }
         auto session = new SimulatorSession(this, socket, m_nextSessionId++);
         m_sessions.append(session);
         emit sessionOpened(session->id());

@@ -102,6 +102,13 @@ public:
      */
     static const qint64 MAX_LOG_BYTES = 8 * 1024 * 1024;
 
+    /**
+     * Sessions open at once by default; a connection beyond the limit is closed as
+     * soon as it is accepted, so that clients cannot make the simulator hold an
+     * unbounded number of sessions.
+     */
+    static const int DEFAULT_MAX_SESSIONS = 64;
+
     explicit GatewaySimulator(QObject* parent = nullptr);
     ~GatewaySimulator() override;
 
@@ -166,8 +173,20 @@ public:
      */
     void pushEventRepeated(const QString& frame, int count);
 
+    int maxSessions() const;
+    /** The most sessions open at once (at least 1; DEFAULT_MAX_SESSIONS by default). */
+    void setMaxSessions(int sessions);
+
+    /** Whether the plant will report anything on its own (automatic energy updates). */
+    bool hasTimedEvents() const;
+
     /** Sessions currently open, of any type and state. */
     int sessionCount() const;
+    /**
+     * Open sessions the simulator has stopped reading because their client does
+     * not read the answers already sent (they resume when it does).
+     */
+    int heldBackSessionCount() const;
     /** Open sessions of one type that have passed authentication. */
     int authenticatedSessionCount(SessionType type) const;
 
@@ -214,6 +233,11 @@ signals:
     void frameLogged(const Velmar::Simulator::GatewaySimulator::FrameLogEntry& entry);
     void sessionOpened(int sessionId);
     void sessionClosed(int sessionId);
+    /**
+     * A connection from @p peer ("address:port") was closed at once because
+     * maxSessions() sessions were open.
+     */
+    void sessionRefused(const QString& peer);
     /** A session passed authentication (for AuthNone: got its opening acknowledge). */
     void sessionAuthenticated(int sessionId, Velmar::Simulator::GatewaySimulator::SessionType type);
 
@@ -245,6 +269,7 @@ private:
     int m_acknowledgeDelay = 1000;
     int m_closeAfterFrames = 1;
     int m_nextSessionId = 1;
+    int m_maxSessions = DEFAULT_MAX_SESSIONS;
     bool m_logEnabled = true;
 };
 

@@ -288,7 +288,8 @@ SimulatorPlant::Target SimulatorPlant::parseWhere(const QString& where)
         target.kind = TargetGeneral;
     } else if (first.size() == 1 || first == QLatin1String("00") || first == QLatin1String("100")) {
         target.kind = TargetArea;
-        target.area = first.toInt();
+        // Areas 0 and 10 are written with a "0" after the number.
+        target.area = (first.size() == 1 ? first : first.chopped(1)).toInt();
     } else if (first.size() <= 4) {
         target.kind = TargetPoint;
         target.area = first.left(first.size() / 2).toInt();

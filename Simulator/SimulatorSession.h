@@ -45,6 +45,8 @@ public:
     State state() const { return m_state; }
     bool isAuthenticated() const { return m_state == StateAuthenticated; }
     QTcpSocket* socket() const { return m_socket; }
+    /** Not read for now: the client has not read the answers already sent. */
+    bool isHeldBack() const { return m_state != StateClosed && answersPiledUp(); }
 
     /** Sends the opening acknowledge. */
     void start();

@@ -21,6 +21,14 @@ namespace UserMessages {
 
 AbstractUserMessage::AbstractUserMessage(const Message&) : valid(true) {}
 
+// Out of line and without noexcept: an override may need to allocate.
+AbstractUserMessage& AbstractUserMessage::operator=(const AbstractUserMessage& other)
+{
+    valid = other.valid;
+    where = other.where;
+    return *this;
+}
+
 QString AbstractUserMessage::createAddressString(const Address& address,
                                                  Address::Direction direction)
 {

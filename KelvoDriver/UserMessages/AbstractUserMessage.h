@@ -29,7 +29,12 @@ public:
     /** Valid and without WHERE: the derived class reads @p message and decides. */
     explicit AbstractUserMessage(const Message& message);
     AbstractUserMessage(const AbstractUserMessage&) = default;
-    AbstractUserMessage& operator=(const AbstractUserMessage&) = default;
+    /**
+     * Copies valid and where. Virtual so that a derived message assigned through
+     * this base can copy its own fields too; it is the first virtual slot, which
+     * programs built against the library rely on.
+     */
+    virtual AbstractUserMessage& operator=(const AbstractUserMessage& other);
     AbstractUserMessage(AbstractUserMessage&&) noexcept = default;
     AbstractUserMessage& operator=(AbstractUserMessage&&) noexcept = default;
 
@@ -60,11 +65,6 @@ protected:
     ~AbstractUserMessage() = default;
 
     /**
-     * Parameter @p index of @p message as an optional int: absent when the
-     * index is out of range or the text is empty or not a number; a number too
-     * large for an int is present with the value 0 (as Message::parameters()).
-     */
-    /**
      * The frame of the given fields, or an empty message when @p where is not
      * usable (isUsableWhere()) or a parameter is negative, which Message would
      * write as an empty field.
@@ -75,6 +75,11 @@ protected:
                          const QList<int>& parameters = QList<int>(),
                          int dimensionParameterCount = 0);
 
+    /**
+     * Parameter @p index of @p message as an optional int: absent when the
+     * index is out of range or the text is empty or not a number; a number too
+     * large for an int is present with the value 0 (as Message::parameters()).
+     */
     static Utilities::Value<int> parameter(const Message& message, int index);
     /** Parameter @p index as an int, or @p fallback when absent. */
     static int parameterValue(const Message& message, int index, int fallback = 0);

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -288,9 +289,12 @@ void tst_CaptureReplay::unwritableCapture()
                  qPrintable(result.err));
         QCOMPARE(result.out, QString());
     }
-    // Refused before connecting: the gateway never saw a session.
-    QTest::qWait(100);
-    QCOMPARE(sessions.count(), 0);
+    // Refused before connecting: the gateway never saw a session. A connection of our own
+    // is accepted after any that came before it: once it is greeted, it is the only one.
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, m_simulator->port());
+    QTRY_VERIFY(probe.bytesAvailable() > 0);
+    QCOMPARE(sessions.count(), 1);
 }
 
 void tst_CaptureReplay::malformedCapture_data()

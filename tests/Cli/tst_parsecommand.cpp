@@ -118,6 +118,26 @@ void tst_ParseCommand::decode_data()
     QTest::newRow("MAC") << "*#13**12*0*3*80*1*171*255##"
                          << QStringList{"gateway: MAC address 00:03:50:01:AB:FF"};
     QTest::newRow("actuator") << "*#18*73#0*71*0*0*0*0*0*0##" << QStringList{"load 73#0: disabled"};
+    // Valid frames that carry no value are named by what they ask.
+    QTest::newRow("load forced") << "*18*73*71#0##" << QStringList{"load 71#0: force on"};
+    QTest::newRow("load forcing ended")
+        << "*18*74*71#0##" << QStringList{"load 71#0: end of forcing"};
+    QTest::newRow("load counter reset")
+        << "*18*75#1*71#0##" << QStringList{"load 71#0: reset counter 1"};
+    QTest::newRow("series asked")
+        << "*18*57#3#17*51##"
+        << QStringList{"energy meter 51: day-per-hour series asked for day 17 of month 3"};
+    QTest::newRow("last year's series asked")
+        << "*18*510#3*53##"
+        << QStringList{"energy meter 53: month-per-day series of last year asked for month 3"};
+    QTest::newRow("meter status asked")
+        << "*#18*51##" << QStringList{"energy meter 51: status request"};
+    QTest::newRow("next station") << "*22*9*2#1##" << QStringList{"sound 2#1: next station"};
+    QTest::newRow("RDS asked") << "*22*31*2#1##" << QStringList{"sound 2#1: ask RDS"};
+    QTest::newRow("amplifier status asked")
+        << "*#22*3#2#5##" << QStringList{"sound 3#2#5: status request"};
+    QTest::newRow("external probe")
+        << "*#4*1*15*1*0215*3##" << QStringList{"external probe 1: temperature 21.5 °C"};
     QTest::newRow("nobody reads it") << "*1*99*21##" << QStringList{};
     QTest::newRow("not a frame") << "hello" << QStringList{};
 }

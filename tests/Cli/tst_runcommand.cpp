@@ -670,8 +670,8 @@ void tst_RunCommand::examplesPass_data()
 void tst_RunCommand::examplesPass()
 {
     QFETCH(QString, path);
-    // Not the numeric method: about one nonce in two hundred that the simulator picks is
-    // one the driver will not answer.
+    // Through the HMAC handshake, the longer of the two; send and monitor log in with the
+    // numeric method, whose every nonce the simulator picks the driver answers.
     m_simulator->setAuthMode(GatewaySimulator::AuthHmacSha256);
     m_simulator->setPassword(QStringLiteral("12345"));
     // With --decode: every frame of the plant also goes through the typed messages.

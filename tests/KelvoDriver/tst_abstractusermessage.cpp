@@ -1,12 +1,56 @@
 #include <KelvoDriver/Address.h>
 #include <KelvoDriver/Message.h>
 #include <KelvoDriver/UserMessages/AbstractUserMessage.h>
+#include <KelvoDriver/UserMessages/CenMessage.h>
+#include <KelvoDriver/UserMessages/SoundMessage.h>
 
 #include <QTest>
+
+#include <cstring>
 
 using namespace Velmar::KelvoDriver;
 using Velmar::Utilities::Value;
 using DeviceEnums = Velmar::Utilities::Devices::DeviceEnums;
+using UserMessages::AbstractUserMessage;
+
+namespace {
+
+/** A derived message with a field of its own, copied when assigned through the base. */
+class TaggedMessage : public AbstractUserMessage
+{
+public:
+    QString tag;
+
+    AbstractUserMessage& operator=(const AbstractUserMessage& other) override
+    {
+        AbstractUserMessage::operator=(other);
+        if (const auto* tagged = dynamic_cast<const TaggedMessage*>(&other))
+            tag = tagged->tag;
+        return *this;
+    }
+};
+
+/**
+ * The vtable slot of a virtual member function. The Itanium C++ ABI (GCC and
+ * Clang on Linux) stores a pointer to a virtual member as 1 + the slot's byte
+ * offset; -1 for a non-virtual one or another ABI.
+ */
+template <typename Pointer> int vtableSlot(Pointer member)
+{
+#if defined(__GNUC__) && !defined(_WIN32)
+    static_assert(sizeof(Pointer) == 2 * sizeof(std::ptrdiff_t), "Itanium member pointer");
+    std::ptrdiff_t word = 0;
+    std::memcpy(&word, &member, sizeof(word));
+    if ((word & 1) == 0)
+        return -1;
+    return int((word - 1) / std::ptrdiff_t(sizeof(void*)));
+#else
+    Q_UNUSED(member)
+    return -1;
+#endif
+}
+
+} // namespace
 
 class tst_AbstractUserMessage : public QObject
 {
@@ -21,6 +65,8 @@ private slots:
     void builders();
     void refusedArguments_data();
     void refusedArguments();
+    void assignmentThroughTheBaseReachesTheDerivedClass();
+    void virtualSlotOrder();
 };
 
 void tst_AbstractUserMessage::addressString_data()
@@ -370,6 +416,33 @@ void tst_AbstractUserMessage::refusedArguments()
 {
     QFETCH(Message, message);
     QVERIFY(!message.valid);
+}
+
+void tst_AbstractUserMessage::assignmentThroughTheBaseReachesTheDerivedClass()
+{
+    TaggedMessage source;
+    source.valid = true;
+    source.where = QStringLiteral("21");
+    source.tag = QStringLiteral("kitchen");
+    TaggedMessage target;
+    AbstractUserMessage& base = target;
+    base = source;
+    QCOMPARE(target.tag, QStringLiteral("kitchen"));
+    QCOMPARE(target.where, QStringLiteral("21"));
+    QVERIFY(target.valid);
+}
+
+void tst_AbstractUserMessage::virtualSlotOrder()
+{
+#if !defined(__GNUC__) || defined(_WIN32)
+    QSKIP("The slot check reads Itanium C++ ABI member pointers");
+#endif
+    using Assign = AbstractUserMessage& (AbstractUserMessage::*)(const AbstractUserMessage&);
+    QCOMPARE(vtableSlot(static_cast<Assign>(&AbstractUserMessage::operator=)), 0);
+    QCOMPARE(vtableSlot(&AbstractUserMessage::getAddressString), 1);
+    // The two classes that read frames through a virtual parseMessage add it after those.
+    QCOMPARE(vtableSlot(&UserMessages::CenMessage::parseMessage), 2);
+    QCOMPARE(vtableSlot(&UserMessages::SoundMessage::parseMessage), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_AbstractUserMessage)

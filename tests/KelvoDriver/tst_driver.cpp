@@ -461,7 +461,9 @@ void tst_Driver::listenerDeletesDriver()
     // The deleted driver's connections are gone with it: nothing more is reported.
     const int reported = m_log.size();
     QTRY_COMPARE(m_simulator->sessionCount(), 0);
-    QTest::qWait(300);
+    // What the driver left to the event loop (deferred deletes, queued calls) runs now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     QCOMPARE(m_log.size(), reported);
 }
 

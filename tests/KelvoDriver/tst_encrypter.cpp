@@ -48,6 +48,63 @@ private slots:
         QCOMPARE(Encrypter::Encrypt(nonce, password), answer);
     }
 
+    // Every answer below was worked out by hand from the published steps of the
+    // numeric method (and checked again outside this project), never taken from
+    // Encrypter: a fault shared by the code and its own output cannot hide here.
+    void knownAnswers_data()
+    {
+        QTest::addColumn<QString>("nonce");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("rule");
+        const QString extended = QStringLiteral(
+            "a rotation that sets bit 31 leaves a negative value (sign-extended from 32 bits), "
+            "so byte 1' of a later permutation keeps its top bit");
+        const QString complemented = QStringLiteral(
+            "the complement of a sign-extended negative value is positive, so byte 1' of a "
+            "later permutation loses its top bit");
+
+        QTest::newRow("worked example: empty nonce")
+            << "" << "12345" << "12345" << "an empty nonce leaves the password";
+        QTest::newRow("worked example: 9 on 0")
+            << "9" << "0" << "4294967295" << "digit 9 complements the value";
+        QTest::newRow("worked example: 4 on bit 31")
+            << "4" << "2147483648" << "1" << "digit 4 rotates bit 31 into bit 0";
+        QTest::newRow("worked example: 8 on 0")
+            << "8" << "0" << "128" << "byte 1' of 0 has its top bit set";
+
+        QTest::newRow("by hand: 1 sets bit 31, then 8") << "18" << "64" << "128" << extended;
+        QTest::newRow("by hand: 1 sets bit 31, then 7") << "17" << "64" << "8388608" << extended;
+        QTest::newRow("by hand: 1 sets bit 31 among others, then 8")
+            << "18" << "305419896" << "1756112112" << extended;
+        QTest::newRow("by hand: 1 sets bit 31, then 9 and 7")
+            << "197" << "64" << "4286578687" << complemented;
+        QTest::newRow("by hand: 1 sets bit 31, then 9 and 8")
+            << "198" << "64" << "4294967167" << complemented;
+        QTest::newRow("by hand: 1, 9, 1 again, then 8")
+            << "1918" << "64" << "4294967294" << extended;
+        QTest::newRow("by hand: 2 sets bit 31, then 7") << "27" << "8" << "8388608" << extended;
+        QTest::newRow("by hand: 3 sets bit 31, then 9 and 8")
+            << "398" << "4" << "4294967167" << complemented;
+        QTest::newRow("by hand: 4 sets bit 31, then 8")
+            << "48" << "1073741824" << "128" << extended;
+        QTest::newRow("by hand: 5 sets bit 31, then 7")
+            << "57" << "67108864" << "8388608" << extended;
+        QTest::newRow("by hand: 6 sets bit 31, then 8") << "68" << "524288" << "128" << extended;
+    }
+
+    void knownAnswers()
+    {
+        QFETCH(QString, nonce);
+        QFETCH(QString, password);
+        QFETCH(QString, answer);
+        QFETCH(QString, rule);
+        const QString result = Encrypter::Encrypt(nonce, password);
+        QVERIFY2(result == answer,
+                 qPrintable(QStringLiteral("nonce \"%1\", password %2 gave %3, not %4: %5")
+                                .arg(nonce, password, result, answer, rule)));
+    }
+
     void bitOperations_data()
     {
         QTest::addColumn<QString>("operation");

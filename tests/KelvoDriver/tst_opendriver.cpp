@@ -155,6 +155,21 @@ private:
     QStringList* m_log;
 };
 
+/** Writes which frame each light callback names as its source, and on which connection. */
+class SourceListener : public KelvoListener
+{
+public:
+    QStringList sources;
+
+    void lightMessageReceived(const OpenDriver*, const LightsMessage& m, const Message& source,
+                              bool monitor) override
+    {
+        sources << QStringLiteral("%1 light %2 answers %3")
+                       .arg(monitor ? QStringLiteral("event") : QStringLiteral("command"), m.where,
+                            source.text);
+    }
+};
+
 QStringList receivedOnCommandSessions(const GatewaySimulator& simulator)
 {
     QStringList frames;
@@ -185,6 +200,7 @@ private slots:
     void framesReachTheTypedCallbacks_data();
     void framesReachTheTypedCallbacks();
     void plainCallbacksComeFirstThenTypedInRegistrationOrder();
+    void typedCallbacksNameTheFrameThatWasSent();
     void energySeriesReportsProgressAndCompletes();
     void requestsAnsweredByTheGateway();
     void pendingResponsesAreOnlyEnergyAnswers();
@@ -450,6 +466,18 @@ void tst_OpenDriver::plainCallbacksComeFirstThenTypedInRegistrationOrder()
     QTRY_COMPARE(m_log.size(), 4);
     QCOMPARE(m_log, (QStringList{"B frame *1*1*21##", "A frame *1*1*21##", "B light 21 level -1",
                                  "A light 21 level -1"}));
+}
+
+void tst_OpenDriver::typedCallbacksNameTheFrameThatWasSent()
+{
+    m_simulator->setLightLevel(QStringLiteral("21"), 1);
+    OpenDriver driver;
+    SourceListener listener;
+    driver.registerListener(&listener);
+    driver.setTcpConnection(LOCALHOST, m_simulator->port(), false, QString());
+    driver.requestLigthStatus(QStringLiteral("21"));
+    // The gateway answers *1*1*21##; the callback must say which request that answers.
+    QTRY_COMPARE(listener.sources, QStringList{"command light 21 answers *#1*21##"});
 }
 
 void tst_OpenDriver::energySeriesReportsProgressAndCompletes()

@@ -59,6 +59,8 @@ public:
     QStringList received;
     int connectionCount = 0;
     int replyDelay = 0;
+    /** Delayed replies not yet written. */
+    int pendingReplies = 0;
     int resetAfterFrame = -1;
     std::function<QString(int index, const QString& frame)> answer;
 
@@ -103,9 +105,15 @@ private:
             const bool reset = index == resetAfterFrame;
             if (replyDelay > 0) {
                 const QPointer<QTcpSocket> target(socket);
-                QTimer::singleShot(replyDelay, this, [target, reply] {
-                    if (target && !reply.isEmpty())
+                ++pendingReplies;
+                QTimer::singleShot(replyDelay, this, [this, target, reply] {
+                    // Handed to the kernel at once: on loopback the client has it
+                    // as soon as pendingReplies drops.
+                    if (target && !reply.isEmpty()) {
                         target->write(reply.toLatin1());
+                        target->flush();
+                    }
+                    --pendingReplies;
                 });
             } else if (!reply.isEmpty()) {
                 socket->write(reply.toLatin1());
@@ -563,7 +571,8 @@ void tst_Protocol::handshakeStallIsBounded()
     QCOMPARE(spies.disconnected.count(), 1);
     QVERIFY(!protocol.isConnected());
     // A late answer of the gateway finds the connection closed.
-    QTest::qWait(replyDelay + 100);
+    QTRY_COMPARE(gateway.pendingReplies, 0);
+    QCoreApplication::processEvents();
     QCOMPARE(spies.authenticated.count(), 0);
     QCOMPARE(spies.communicationError.count(), 1);
     QVERIFY(!gateway.received.contains(QStringLiteral("*1*1*21##")));
@@ -628,8 +637,9 @@ void tst_Protocol::writeFailureEndsHandshake()
 
     QTRY_VERIFY(!events.isEmpty());
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
-    // Nothing follows the failure: no state written after it, no late time-out.
-    QTest::qWait(900);
+    // Nothing follows the failure: no time-out left to fire, no state written after it.
+    QVERIFY(!protocol.hasPendingTimer());
+    QCoreApplication::processEvents();
     QCOMPARE(events.filter(QStringLiteral("error")).size(), 1);
     QCOMPARE(events.filter(QStringLiteral("authenticated")), QStringList());
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
@@ -982,7 +992,9 @@ void tst_Protocol::reconfiguringLiveConnectionReportsItsEnd()
         QCOMPARE(protocol.status(), KelvoEnums::StatusIdle);
     } else {
         QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
-        QTest::qWait(900);
+        // The old link's acknowledge wait is not carried over: nothing is left to fire.
+        QVERIFY(!protocol.hasPendingTimer());
+        QCoreApplication::processEvents();
         QCOMPARE(spies.communicationError.count(), 0);
         QCOMPARE(second.sessionCount(), 0);
         QVERIFY(!m_logLines.contains(

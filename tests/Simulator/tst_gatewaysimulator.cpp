@@ -589,6 +589,24 @@ void tst_GatewaySimulator::plant_data()
     QTest::newRow("area on") << QStringList{"*1*1*2##", "*#1*2##"}
                              << QStringList{ACK, "*1*1*21##", "*1*1*22##", "*1*1*23##", ACK}
                              << QStringList{"*1*1*2##"};
+    // Area 10 is written 100 and holds the points 1001 to 1015; area 1 is not part of it.
+    QTest::newRow("area 10 off")
+        << QStringList{"*1*1*1001##", "*1*1*1015##", "*1*1*15##", "*1*0*100##", "*#1*100##",
+                       "*#1*15##"}
+        << QStringList{ACK, ACK, ACK, ACK, "*1*0*1001##", "*1*0*1015##", ACK, "*1*1*15##", ACK}
+        << QStringList{"*1*1*1001##", "*1*1*1015##", "*1*1*15##", "*1*0*100##"};
+    QTest::newRow("area 10 status")
+        << QStringList{"*1*1*1005##", "*#1*100##"} << QStringList{ACK, "*1*1*1005##", ACK}
+        << QStringList{"*1*1*1005##"};
+    // Area 0 is written 00; its points are 01 to 09 and 0010 to 0015.
+    QTest::newRow("area 00 off")
+        << QStringList{"*1*1*01##", "*1*1*0012##", "*1*1*1001##", "*1*0*00##", "*#1*00##",
+                       "*#1*1001##"}
+        << QStringList{ACK, ACK, ACK, ACK, "*1*0*0012##", "*1*0*01##", ACK, "*1*1*1001##", ACK}
+        << QStringList{"*1*1*01##", "*1*1*0012##", "*1*1*1001##", "*1*0*00##"};
+    QTest::newRow("point 0515 is in area 5")
+        << QStringList{"*1*1*0515##", "*#1*5##"} << QStringList{ACK, "*1*1*0515##", ACK}
+        << QStringList{"*1*1*0515##"};
     QTest::newRow("general off after on")
         << QStringList{"*1*1*11##", "*1*1*32##", "*1*0*0##", "*#1*0##"}
         << QStringList{ACK, ACK, ACK, "*1*0*11##", "*1*0*12##", "*1*0*13##", "*1*0*21##",
@@ -823,11 +841,14 @@ void tst_GatewaySimulator::energyAutoUpdate()
     QCOMPARE(event->frames.at(eventOpening), QStringLiteral("*#18*53*1200#2*1##"));
     for (int i = eventOpening + 1; i < eventOpening + 4; ++i)
         QVERIFY(event->frames.at(i).startsWith(QLatin1String("*#18*53*1130*")));
+    QVERIFY(m_simulator->hasTimedEvents());
     command->send(QStringLiteral("*#18*53*#1200#2*0##"));
     QVERIFY(event->waitUntil(
         [&] { return event->frames.contains(QStringLiteral("*#18*53*1200#2*0##")); }));
     const int stopped = event->frames.size();
-    QTest::qWait(2500);
+    // Nothing is left that would report on its own, so no further update can come.
+    QVERIFY(!m_simulator->hasTimedEvents());
+    QCoreApplication::processEvents();
     QCOMPARE(event->frames.size(), stopped);
 }
 

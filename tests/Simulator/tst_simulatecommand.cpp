@@ -25,6 +25,7 @@ private slots:
     void stopsOnSignal_data();
     void stopsOnSignal();
     void portInUse();
+    void connectionBeyondTheSessionLimitIsClosed();
     void usageErrors_data();
     void usageErrors();
 };
@@ -93,6 +94,33 @@ void tst_SimulateCommand::portInUse()
     QVERIFY(simulate.m_process.readAllStandardOutput().isEmpty());
 }
 
+void tst_SimulateCommand::connectionBeyondTheSessionLimitIsClosed()
+{
+    Simulate simulate({QStringLiteral("--port"), QStringLiteral("0"),
+                       QStringLiteral("--max-sessions"), QStringLiteral("1")});
+    const QRegularExpressionMatch listening
+        = simulate.waitForLine(QStringLiteral("^Listening on 127\\.0\\.0\\.1:(\\d+) "));
+    QVERIFY2(listening.hasMatch(), qPrintable(simulate.lines.join('\n')));
+    const quint16 port = quint16(listening.captured(1).toUInt());
+
+    QTcpSocket first;
+    first.connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE_WITH_TIMEOUT(first.bytesAvailable(), qint64(6), WAIT);
+    QTcpSocket second;
+    second.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(second.waitForConnected(WAIT));
+    const quint16 secondPort = second.localPort();
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QAbstractSocket::UnconnectedState, WAIT);
+    QVERIFY2(simulate
+                 .waitForLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} connection from "
+                                             "127\\.0\\.0\\.1:%1 closed: session limit 1 "
+                                             "reached \\(--max-sessions\\)$")
+                                  .arg(secondPort))
+                 .hasMatch(),
+             qPrintable(simulate.lines.join('\n')));
+    QCOMPARE(first.state(), QAbstractSocket::ConnectedState);
+}
+
 void tst_SimulateCommand::usageErrors_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -124,6 +152,8 @@ void tst_SimulateCommand::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{"--colour"}
                                     << "kelvonet: Unknown option 'colour'.";
     QTest::newRow("stray argument") << QStringList{"now"} << "kelvonet: unexpected argument 'now'";
+    QTest::newRow("no sessions") << QStringList{"--max-sessions", "0"}
+                                 << "kelvonet: invalid --max-sessions '0'";
     QTest::newRow("replay events without a replay")
         << QStringList{"--replay-events"} << "kelvonet: --replay-events needs --replay";
 }

@@ -1,6 +1,7 @@
 #include <Simulator/GatewaySimulator.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtTest>
@@ -116,6 +117,8 @@ private slots:
     void requestsWhoseAnswersAreNotReadAreNotRead();
     void plantStaysBounded();
     void frameLogStaysBoundedInBytes();
+    void sessionsBeyondTheLimitAreClosedAtAccept_data();
+    void sessionsBeyondTheLimitAreClosedAtAccept();
 
 private:
     std::unique_ptr<GatewaySimulator> m_simulator;
@@ -181,7 +184,10 @@ void tst_SimulatorBounds::requestsWhoseAnswersAreNotReadAreNotRead()
     for (int i = 0; i < count; ++i)
         requests += QStringLiteral("*#1*0##*1*1*10#%1##").arg(i).toLatin1();
     QVERIFY(abuser.write(requests));
-    QTest::qWait(3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_simulator->heldBackSessionCount(), 1, WAIT);
+    // Held back, the session reads nothing more while its answers wait: what it has
+    // handled by now is all it handles.
+    QCoreApplication::processEvents();
     int handled = 0;
     for (int i = 0; i < count; ++i)
         handled += m_simulator->lightLevel(QStringLiteral("10#%1").arg(i)) == 1 ? 1 : 0;
@@ -251,6 +257,51 @@ void tst_SimulatorBounds::frameLogStaysBoundedInBytes()
              qPrintable(QStringLiteral("the log holds %1 bytes").arg(held)));
     QVERIFY(log.size() > 10);
     QCOMPARE(log.constLast().text, NACK);
+}
+
+void tst_SimulatorBounds::sessionsBeyondTheLimitAreClosedAtAccept_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("default") << 0;
+    QTest::newRow("three") << 3;
+}
+
+void tst_SimulatorBounds::sessionsBeyondTheLimitAreClosedAtAccept()
+{
+    QFETCH(int, limit);
+    if (limit > 0)
+        m_simulator->setMaxSessions(limit);
+    else
+        limit = GatewaySimulator::DEFAULT_MAX_SESSIONS;
+    QCOMPARE(m_simulator->maxSessions(), limit);
+    QSignalSpy refused(m_simulator.get(), &GatewaySimulator::sessionRefused);
+
+    // In batches the listen backlog holds: a connection it drops is retried a second later.
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 1; i <= limit; ++i) {
+        clients.emplace_back(new Client(m_simulator->port()));
+        if (i % 16 == 0 || i == limit)
+            QTRY_COMPARE_WITH_TIMEOUT(m_simulator->sessionCount(), i, WAIT);
+    }
+
+    // One more is closed as soon as it is accepted, without the opening acknowledge.
+    Client extra(m_simulator->port());
+    QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(extra.m_socket.state(), QAbstractSocket::UnconnectedState, WAIT);
+    QCOMPARE(extra.m_socket.readAll(), QByteArray());
+    const QString peer = refused.at(0).at(0).toString();
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^127\\.0\\.0\\.1:[1-9]\\d*$")).match(peer).hasMatch(),
+        qPrintable(peer));
+    QCOMPARE(m_simulator->sessionCount(), limit);
+
+    // The sessions within the limit are served; once one ends, a new one is taken.
+    QVERIFY(clients.front()->open(QStringLiteral("*99*0##")));
+    clients.front().reset();
+    QTRY_COMPARE_WITH_TIMEOUT(m_simulator->sessionCount(), limit - 1, WAIT);
+    Client next(m_simulator->port());
+    QVERIFY(next.open(QStringLiteral("*99*1##")));
+    QCOMPARE(refused.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_SimulatorBounds)
