@@ -9,6 +9,7 @@
 #include <Devices/WebServerDeviceProperties.h>
 #include <Utilities/GeneralUtilities.h>
 #include <Utilities/InitSettings.h>
+#include <Utilities/OutputFile.h>
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -28,6 +29,7 @@ using Velmar::Devices::DeviceNetworkAddress;
 using Velmar::Devices::WebServerDeviceProperties;
 using Velmar::Devices::Serialization::XmlSerializer;
 using Velmar::Devices::Vro::VroSerializer;
+using Velmar::Utilities::OutputFile;
 
 namespace Velmar {
 namespace Cli {
@@ -172,7 +174,13 @@ int writeProject(const Configuration& configuration, const QString& path, bool f
                  const SubcommandParser& cli)
 {
     const QString target = XmlSerializer::projectFilePath(path);
-    if (QFileInfo::exists(target) && !force)
+    // A link, even one that points nowhere, is refused with or without --force.
+    QString reason;
+    if (!OutputFile::checkTarget(target, OutputFile::MayReplace, &reason)) {
+        printError(QStringLiteral("cannot write %1: %2").arg(target, reason));
+        return EXIT_FAILED;
+    }
+    if (OutputFile::exists(target) && !force)
         return cli.usageError(QStringLiteral("%1 exists; use --force to replace it").arg(target));
     if (!XmlSerializer::write(configuration, path)) {
         printError(QStringLiteral("%1 could not be written").arg(target));

@@ -130,6 +130,12 @@ bool OutputFile::commit()
 {
     if (!m_file.isOpen())
         return fail(tr("the file is not open"));
+    // A write that failed earlier leaves its error on the file.
+    if (m_file.error() != QFileDevice::NoError) {
+        const QString error = m_file.errorString();
+        cancel();
+        return fail(error);
+    }
     if (m_tempPath.isEmpty()) {
         const bool flushed = m_file.flush();
         const QString error = m_file.errorString();
