@@ -1,5 +1,7 @@
 #include "CaptureWriter.h"
 
+#include "JsonOutput.h"
+
 #include <KelvoDriver/HandshakeMask.h>
 #include <Simulator/ReplayTable.h>
 
@@ -151,7 +153,7 @@ QByteArray CaptureWriter::line(const QDateTime& time, KelvoEnums::ConnectionType
                                                  : ReplayTable::DIRECTION_RECEIVED));
     appendMember(&out, ReplayTable::KEY_FRAME, frame);
     out.append("}\n");
-    return out;
+    return JsonOutput::escaped(out);
 }
 
 QString CaptureWriter::timeText(const QDateTime& time)

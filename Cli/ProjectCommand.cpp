@@ -1,5 +1,6 @@
 #include "ProjectCommand.h"
 
+#include "JsonOutput.h"
 #include "ProjectValidateCommand.h"
 #include "SubcommandParser.h"
 
@@ -161,8 +162,7 @@ int info(const QStringList& arguments)
             path, error.isEmpty() ? QStringLiteral("the project could not be read") : error));
         return EXIT_UNREADABLE;
     }
-    const QByteArray json
-        = QJsonDocument(projectJson(*configuration)).toJson(QJsonDocument::Compact);
+    const QByteArray json = JsonOutput::compact(QJsonDocument(projectJson(*configuration)));
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
