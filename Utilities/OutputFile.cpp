@@ -58,6 +58,9 @@ bool OutputFile::checkTarget(const QString& path, ReplaceMode mode, QString* err
         *errorMessage = tr("it belongs to another user");
     else if (mode == MustBeNew)
         *errorMessage = tr("it exists");
+    else if ((status.st_mode & S_IWUSR) == 0)
+        // Made read-only by its owner: not even root replaces it.
+        *errorMessage = systemError(EACCES);
     else
         return true;
     return false;

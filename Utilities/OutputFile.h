@@ -45,8 +45,8 @@ public:
     static bool exists(const QString& path);
     /**
      * Whether @p path may be written under @p mode: nothing is there, or (with
-     * MayReplace) a regular file the user owns. False with the reason otherwise
-     * ("it is a symbolic link", ...).
+     * MayReplace) a regular file the user owns and may write. False with the reason
+     * otherwise ("it is a symbolic link", ...).
      */
     static bool checkTarget(const QString& path, ReplaceMode mode, QString* errorMessage);
 

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +61,7 @@ private slots:
     void mustBeNewRefusesAnExistingFile_data() { addWays(); }
     void mustBeNewRefusesAnExistingFile();
     void refusesAFileOfAnotherUser();
+    void refusesAReadOnlyFile();
     void danglingLinkExists();
     void cancelKeepsTheOldFile();
 
@@ -183,6 +187,19 @@ void tst_OutputFile::refusesAFileOfAnotherUser()
         QCOMPARE(error, QStringLiteral("it belongs to another user"));
     }
     QCOMPARE(readFile(path), QByteArray("theirs"));
+}
+
+void tst_OutputFile::refusesAReadOnlyFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("kept.xml"));
+    QVERIFY(writeFile(path, "kept"));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    for (const bool inPlace : {false, true}) {
+        QString error;
+        QVERIFY(!save(path, inPlace, OutputFile::MayReplace, "new", &error));
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+    }
+    QCOMPARE(readFile(path), QByteArray("kept"));
 }
 
 void tst_OutputFile::danglingLinkExists()
