@@ -80,19 +80,20 @@ bool PasswordOptions::readFromStandardInput(QString* password, QString* errorMes
     struct termios saved;
     bool quietened = false;
     if (terminal) {
-        std::fputs("Password: ", stderr);
-        std::fflush(stderr);
+        // Echo goes off before the prompt shows: nothing typed after it is echoed or lost.
         quietened = ::tcgetattr(STDIN_FILENO, &saved) == 0;
         if (quietened) {
             struct termios quiet = saved;
             quiet.c_lflag &= ~tcflag_t(ECHO);
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
         }
+        std::fputs("Password: ", stderr);
+        std::fflush(stderr);
     }
     char buffer[MAX_LINE_LENGTH + 2];
     const bool ok = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
     if (quietened)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     if (terminal)
         std::fputc('\n', stderr);
     if (!ok) {

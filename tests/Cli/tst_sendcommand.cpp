@@ -11,6 +11,11 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using Velmar::Simulator::GatewaySimulator;
 
 namespace {
@@ -42,6 +47,7 @@ private slots:
     void refusedConnection();
     void passwordOffTheCommandLine_data();
     void passwordOffTheCommandLine();
+    void passwordAskedWithoutEcho();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -273,6 +279,48 @@ void tst_SendCommand::passwordOffTheCommandLine()
                      .hasMatch(),
                  qPrintable(errText));
     }
+}
+
+// "--password -" on a terminal: asked for, and what is typed is not shown.
+void tst_SendCommand::passwordAskedWithoutEcho()
+{
+    m_simulator->setAuthMode(GatewaySimulator::AuthPassword);
+    m_simulator->setPassword(QStringLiteral("12345"));
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(m_simulator->port());
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::execl(KELVONET, KELVONET, "send", "--host", host.constData(), "--password", "-",
+                "*1*1*21##", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    QByteArray shown;
+    // Reads what the terminal shows so far; the simulator answers in between.
+    const auto read = [&] {
+        char buffer[256];
+        ssize_t size;
+        while ((size = ::read(terminal, buffer, sizeof buffer)) > 0)
+            shown.append(buffer, int(size));
+        return shown;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(read().contains("Password: "), 30000);
+    QCOMPARE(::write(terminal, "12345\n", 6), ssize_t(6));
+    int status = -1;
+    bool exited = false;
+    // Reaped once only: the macro asks again after the wait.
+    const auto exit = [&] {
+        read();
+        exited = exited || ::waitpid(child, &status, WNOHANG) == child;
+        return exited;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(exit(), shown.constData(), 30000);
+    read();
+    ::close(terminal);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, shown.constData());
+    QVERIFY2(shown.contains("*#*1##"), shown.constData());
+    QVERIFY2(!shown.contains("12345"), shown.constData());
 }
 
 void tst_SendCommand::usageErrors_data()
