@@ -8,6 +8,7 @@
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/Vro/VroSerializer.h>
 #include <Devices/WebServerDeviceProperties.h>
+#include <Log/Logger.h>
 #include <Utilities/GeneralUtilities.h>
 #include <Utilities/InitSettings.h>
 #include <Utilities/OutputFile.h>
@@ -47,7 +48,9 @@ const qint64 LARGE_FILE = 256 * 1024;
 
 void printError(const QString& message)
 {
-    std::fprintf(stderr, "kelvonet project: %s\n", message.toLocal8Bit().constData());
+    // Paths and reasons may hold what a file said: nothing of it drives the terminal.
+    std::fprintf(stderr, "kelvonet project: %s\n",
+                 Log::Logger::printable(message).toLocal8Bit().constData());
 }
 
 QJsonObject addressJson(const DeviceAddress& address)
