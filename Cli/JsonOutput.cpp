@@ -30,8 +30,8 @@ QByteArray JsonOutput::escaped(const QByteArray& json)
             continue;
         }
         const ushort u = c.unicode();
-        const char escape[] = {'\\', 'u', HEX[u >> 12], HEX[(u >> 8) & 0xf], HEX[(u >> 4) & 0xf],
-                               HEX[u & 0xf]};
+        const char escape[]
+            = {'\\', 'u', HEX[u >> 12], HEX[(u >> 8) & 0xf], HEX[(u >> 4) & 0xf], HEX[u & 0xf]};
         result += QLatin1String(escape, 6);
     }
     return result.toUtf8();

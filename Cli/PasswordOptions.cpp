@@ -27,9 +27,10 @@ QString withoutLineEnd(QByteArray line)
 
 PasswordOptions::PasswordOptions(const QString& help)
     : m_passwordOption(QStringLiteral("password"),
-                       help + QStringLiteral(" Others can see it in the process list: prefer "
-                                             "--password-file, $%1, or - to be asked.")
-                                  .arg(QLatin1String(ENVIRONMENT_VARIABLE)),
+                       help
+                           + QStringLiteral(" Others can see it in the process list: prefer "
+                                            "--password-file, $%1, or - to be asked.")
+                                 .arg(QLatin1String(ENVIRONMENT_VARIABLE)),
                        QStringLiteral("PW"))
     , m_fileOption(QStringLiteral("password-file"),
                    QStringLiteral("Read the password from the first line of FILE."),

@@ -28,8 +28,8 @@ class UTILITIES_EXPORT OutputFile
 
 public:
     enum ReplaceMode {
-        MustBeNew,  ///< refuse whatever is at the path
-        MayReplace  ///< replace a regular file the user owns
+        MustBeNew, ///< refuse whatever is at the path
+        MayReplace ///< replace a regular file the user owns
     };
 
     explicit OutputFile(const QString& path);

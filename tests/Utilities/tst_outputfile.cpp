@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Velmar::Utilities::OutputFile;
 using TestCommon::readFile;
 using TestCommon::writeFile;
+using Velmar::Utilities::OutputFile;
 
 namespace {
 
@@ -119,12 +119,12 @@ void tst_OutputFile::refusesWhatIsNoOwnFile_data()
             QTest::addRow("dangling link, %s, %s", way, replace)
                 << QStringLiteral("dangling") << inPlace << mode << link;
         }
-        QTest::addRow("folder, %s", way) << QStringLiteral("folder") << inPlace
-                                         << int(OutputFile::MayReplace)
-                                         << QStringLiteral("it is not a regular file");
-        QTest::addRow("fifo, %s", way) << QStringLiteral("fifo") << inPlace
-                                       << int(OutputFile::MayReplace)
-                                       << QStringLiteral("it is not a regular file");
+        QTest::addRow("folder, %s", way)
+            << QStringLiteral("folder") << inPlace << int(OutputFile::MayReplace)
+            << QStringLiteral("it is not a regular file");
+        QTest::addRow("fifo, %s", way)
+            << QStringLiteral("fifo") << inPlace << int(OutputFile::MayReplace)
+            << QStringLiteral("it is not a regular file");
     }
 }
 
@@ -158,7 +158,8 @@ void tst_OutputFile::refusesWhatIsNoOwnFile()
     if (kind == QLatin1String("dangling"))
         QVERIFY(!QFileInfo::exists(victim));
     // Nothing is left beside it either.
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
                  .size(),
              kind == QLatin1String("link") ? 2 : 1);
 }
