@@ -3,6 +3,7 @@
 #include "CaptureWriter.h"
 #include "ConnectionOptions.h"
 #include "FrameDecoder.h"
+#include "JsonOutput.h"
 #include "SubcommandParser.h"
 
 #include <Commissioning/GatewayDevices.h>
@@ -13,13 +14,13 @@
 #include <Devices/WebServerDeviceProperties.h>
 #include <KelvoDriver/OpenDriver.h>
 #include <Log/Logger.h>
+#include <Utilities/OutputFile.h>
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <cstdio>
@@ -104,8 +105,8 @@ QJsonArray jsonStrings(const QStringList& texts)
 bool writeJUnit(const QString& path, const QList<Row>& rows, const QString& projectName,
                 QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    Utilities::OutputFile file(path);
+    if (!file.open(Utilities::OutputFile::MayReplace)) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
@@ -116,7 +117,7 @@ bool writeJUnit(const QString& path, const QList<Row>& rows, const QString& proj
                     || row.result->outcome == ProbeResult::Refused;
         skipped += row.result->outcome == ProbeResult::Skipped;
     }
-    QXmlStreamWriter xml(&file);
+    QXmlStreamWriter xml(file.device());
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("testsuites"));
@@ -220,8 +221,14 @@ int ProjectProbeCommand::run(const QStringList& arguments)
                                           &timeoutMs, &error))
         return cli.usageError(error);
     const QString junitPath = parser.value(junitOption);
-    if (parser.isSet(junitOption) && (junitPath.isEmpty() || QFileInfo(junitPath).isSymLink()))
-        return cli.usageError(QStringLiteral("--junit needs a file name that is no symbolic link"));
+    if (parser.isSet(junitOption)) {
+        // Asked before connecting: a report that cannot be kept must not cost a probe.
+        Utilities::OutputFile report(junitPath);
+        if (junitPath.isEmpty() || !report.open(Utilities::OutputFile::MayReplace)) {
+            printError(QStringLiteral("cannot write %1: %2").arg(junitPath, report.errorString()));
+            return EXIT_CANNOT_RUN;
+        }
+    }
 
     const QString path = positional.at(0);
     std::unique_ptr<Configuration> configuration(XmlSerializer::read(path, &error));
@@ -269,11 +276,13 @@ int ProjectProbeCommand::run(const QStringList& arguments)
         std::fflush(stderr);
     });
     QObject::connect(&probe, &ProjectProbe::finished, &loop, [&loop] { loop.exit(0); });
-    QObject::connect(&probe, &ProjectProbe::failed, &loop, [&loop](const QString& message) {
-        std::fputs("\r\033[K", stderr);
-        printError(message);
-        loop.exit(EXIT_CANNOT_RUN);
-    });
+    QObject::connect(&probe, &ProjectProbe::failed, &loop,
+                     [&loop, progress](const QString& message) {
+                         if (progress)
+                             std::fputs("\r\033[K", stderr);
+                         printError(message);
+                         loop.exit(EXIT_CANNOT_RUN);
+                     });
     capture.setErrorHandler([&loop](const QString& message) {
         printError(message);
         loop.exit(EXIT_CANNOT_RUN);
@@ -313,7 +322,7 @@ int ProjectProbeCommand::run(const QStringList& arguments)
                                      {"answers", jsonStrings(row.result->answers)},
                                      {"state", jsonStrings(row.state)}});
         }
-        const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Compact) + '\n';
+        const QByteArray json = JsonOutput::compact(QJsonDocument(array)) + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     } else {
         for (const Row& row : qAsConst(rows)) {

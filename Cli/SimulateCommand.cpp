@@ -1,5 +1,6 @@
 #include "SimulateCommand.h"
 
+#include "PasswordOptions.h"
 #include "SubcommandParser.h"
 
 #include <Commissioning/GatewayDevices.h>
@@ -88,9 +89,7 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("Authentication: %1 (default none, or password when --password is given).")
             .arg(GatewaySimulator::authModeNames().join(QLatin1String(", "))),
         QStringLiteral("MODE"));
-    const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("The gateway password."),
-                                            QStringLiteral("PW"));
+    const PasswordOptions passwordOptions(QStringLiteral("The gateway password."));
     const QCommandLineOption faultOption(
         QStringLiteral("fault"),
         QStringLiteral("Fault to inject; may be repeated: %1.")
@@ -122,16 +121,17 @@ int SimulateCommand::run(const QStringList& arguments)
     const QCommandLineOption projectOption(
         QStringLiteral("project"),
         QStringLiteral("Simulate the devices of the project FILE; its gateway's password is the "
-                       "simulator's unless --password is given."),
+                       "simulator's unless a password option gives one."),
         QStringLiteral("FILE"));
     const QCommandLineOption gatewayOption(
         QStringLiteral("gateway"),
         QStringLiteral("With --project, the id of the gateway whose devices are simulated "
                        "(needed when the project has several)."),
         QStringLiteral("ID"));
-    parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
-                       ackDelayOption, closeAfterOption, replayOption, replayEventsOption,
-                       maxSessionsOption, projectOption, gatewayOption});
+    parser.addOptions({bindOption, portOption, authOption});
+    passwordOptions.addTo(parser);
+    parser.addOptions({faultOption, ackDelayOption, closeAfterOption, replayOption,
+                       replayEventsOption, maxSessionsOption, projectOption, gatewayOption});
 
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
@@ -178,23 +178,28 @@ int SimulateCommand::run(const QStringList& arguments)
             return 2;
         }
     }
+    QString password;
+    bool passwordGiven = false;
+    QString passwordError;
+    if (!passwordOptions.read(parser, &password, &passwordGiven, &passwordError))
+        return cli.usageError(passwordError);
     const QString projectPassword
         = projectGateway ? projectGateway->networkAddress().password() : QString();
-    const bool hasPassword = parser.isSet(passwordOption) || !projectPassword.isEmpty();
     GatewaySimulator::AuthMode authMode
-        = hasPassword ? GatewaySimulator::AuthPassword : GatewaySimulator::AuthNone;
-    // A project password that is no number can only be the HMAC method's.
-    if (!parser.isSet(passwordOption) && !projectPassword.isEmpty()
-        && !projectPassword.contains(QRegularExpression(QStringLiteral("^[0-9]{1,10}$"))))
-        authMode = GatewaySimulator::AuthHmacSha256;
+        = passwordGiven || !projectPassword.isEmpty() ? GatewaySimulator::AuthPassword
+                                                      : GatewaySimulator::AuthNone;
+    if (!passwordGiven && !projectPassword.isEmpty()) {
+        password = projectPassword;
+        // A project password that is no number can only be the HMAC method's.
+        if (!projectPassword.contains(QRegularExpression(QStringLiteral("^[0-9]{1,10}$"))))
+            authMode = GatewaySimulator::AuthHmacSha256;
+    }
     if (parser.isSet(authOption)
         && !GatewaySimulator::authModeFromName(parser.value(authOption), &authMode))
         return cli.usageError(
             QStringLiteral("unknown authentication '%1' (use %2)")
                 .arg(parser.value(authOption),
                      GatewaySimulator::authModeNames().join(QLatin1String(", "))));
-    const QString password
-        = parser.isSet(passwordOption) ? parser.value(passwordOption) : projectPassword;
     if (authMode != GatewaySimulator::AuthNone && password.isEmpty())
         return cli.usageError(QStringLiteral("--auth %1 needs --password")
                                   .arg(GatewaySimulator::authModeName(authMode)));

@@ -2,6 +2,7 @@
 
 #include "Encrypter.h"
 #include "HandshakeHash.h"
+#include "HandshakeMask.h"
 #include "HexStringConverter.h"
 #include "MessageQueue.h"
 #include "PhysicalLayer.h"
@@ -201,7 +202,8 @@ QString Protocol::connectionTypeFrame(KelvoEnums::ConnectionType type)
 void Protocol::onMessageReceived(const QString& messageText)
 {
     if (m_observer)
-        m_observer->frameTravelled(m_type, TrafficObserver::Received, messageText, false);
+        m_observer->frameTravelled(m_type, TrafficObserver::Received, messageText,
+                                   isSecret(messageText));
     const Message frame(messageText);
     const KelvoEnums::MessageType kind = frame.messageType;
 
@@ -240,7 +242,7 @@ void Protocol::onMessageReceived(const QString& messageText)
             } else if (!m_hmac) {
                 refuseAndFail(Error::tr("The gateway asked for the HMAC method."));
             } else if (sendDirect(Message::MSG_ACK)) {
-                m_status = KelvoEnums::StatusWaitingForHMACHandshake_1;
+                enterSecretStep(KelvoEnums::StatusWaitingForHMACHandshake_1);
             }
             return;
         default:
@@ -309,8 +311,8 @@ void Protocol::answerNonce(const Message& frame)
         return;
     }
     const QString nonce = frame.text.mid(2, frame.text.size() - 4);
-    m_status = KelvoEnums::StatusWaitingForConfirmAuthorization;
-    sendDirect(Message::createPasswordMessage(Encrypter::Encrypt(nonce, m_password)), true);
+    enterSecretStep(KelvoEnums::StatusWaitingForConfirmAuthorization);
+    sendDirect(Message::createPasswordMessage(Encrypter::Encrypt(nonce, m_password)));
 }
 
 void Protocol::onConnected()
@@ -455,8 +457,10 @@ void Protocol::openLink()
         return;
     m_disconnectIsOurOwn = false;
     // A receiver of that disconnect may have closed or reconfigured the connection.
-    if (!scope.interrupted())
+    if (!scope.interrupted()) {
+        m_link->setMasksSecrets(false);
         m_link->open();
+    }
 }
 
 void Protocol::applyDefaultReconnectOptions()
@@ -495,20 +499,23 @@ bool Protocol::reportMessage(const Message& frame)
     return !scope.interrupted();
 }
 
-bool Protocol::sendDirect(const QString& frame, bool isPasswordAnswer)
+bool Protocol::sendDirect(const QString& frame)
 {
     if (!m_link)
         return false;
     const ReentryGuard::Scope scope(m_guard);
     const Message message(frame);
     if (m_link->send(message) && m_observer && scope.alive())
-        m_observer->frameTravelled(m_type, TrafficObserver::Sent, message.text, isPasswordAnswer);
+        m_observer->frameTravelled(m_type, TrafficObserver::Sent, message.text,
+                                   isSecret(message.text));
     return !scope.interrupted();
 }
 
 void Protocol::setAuthenticated(bool executeForEveryType)
 {
     m_responseTimer.stop();
+    if (m_link)
+        m_link->setMasksSecrets(false);
     {
         const ReentryGuard::Scope scope(m_guard);
         emit authenticated();
@@ -556,7 +563,7 @@ void Protocol::hmacClientStep(const Message& frame)
     hash.addData(HMAC_CLIENT_CONSTANT_A);
     hash.addData(HMAC_CLIENT_CONSTANT_B);
     const QByteArray proof = hash.result();
-    m_status = KelvoEnums::StatusWaitingForHMACHandshake_2;
+    enterSecretStep(KelvoEnums::StatusWaitingForHMACHandshake_2);
     sendDirect(Message::createHMACClientMessage(HexStringConverter::HexToIntString(m_clientRandom),
                                                 HexStringConverter::HexToIntString(proof)));
 }
@@ -569,6 +576,26 @@ bool Protocol::hmacGatewayProofMatches(const Message& frame) const
     hash.addData(m_clientRandom);
     const QString expected = HexStringConverter::HexToHexString(hash.result());
     return !expected.isEmpty() && HexStringConverter::IntStringToHex(frame.where) == expected;
+}
+
+void Protocol::enterSecretStep(KelvoEnums::ConnectionStatus status)
+{
+    m_status = status;
+    // Set before the step's frames travel: the link logs them as they go.
+    if (m_link)
+        m_link->setMasksSecrets(true);
+}
+
+bool Protocol::isSecret(const QString& frame) const
+{
+    switch (m_status) {
+    case KelvoEnums::StatusWaitingForConfirmAuthorization:
+    case KelvoEnums::StatusWaitingForHMACHandshake_1:
+    case KelvoEnums::StatusWaitingForHMACHandshake_2:
+        return HandshakeMask::isSecretShape(frame);
+    default:
+        return false;
+    }
 }
 
 bool Protocol::isHandshakeStatus() const

@@ -120,7 +120,7 @@ private:
     // These return false when the connection they acted on is gone meanwhile (a send
     // that failed at once, a receiver that closed or deleted it): the caller stops.
     bool executeNextMessage();
-    bool sendDirect(const QString& frame, bool isPasswordAnswer = false);
+    bool sendDirect(const QString& frame);
     bool reportMessage(const Message& frame);
     void answerNonce(const Message& frame);
     void setAuthenticated(bool executeForEveryType);
@@ -131,6 +131,10 @@ private:
     void hmacClientStep(const Message& frame);
     bool hmacGatewayProofMatches(const Message& frame) const;
     bool isHandshakeStatus() const;
+    /** Moves to a handshake step whose frames carry secrets; see HandshakeMask. */
+    void enterSecretStep(KelvoEnums::ConnectionStatus status);
+    /** Whether @p frame, travelling now, is a secret of the handshake. */
+    bool isSecret(const QString& frame) const;
     bool noUrgentMessageWaiting() const;
     void applyDefaultReconnectOptions();
 

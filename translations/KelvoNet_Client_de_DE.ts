@@ -455,4 +455,31 @@
         <translation>Client %1</translation>
     </message>
 </context>
+<context>
+    <name>Velmar::Utilities::OutputFile</name>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>es ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>es gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>it exists</source>
+        <translation>es existiert bereits</translation>
+    </message>
+    <message>
+        <source>it is not a regular file of this user</source>
+        <translation>es ist keine reguläre Datei dieses Benutzers</translation>
+    </message>
+    <message>
+        <source>the file is not open</source>
+        <translation>die Datei ist nicht geöffnet</translation>
+    </message>
+</context>
 </TS>

@@ -455,4 +455,31 @@
         <translation>Client %1</translation>
     </message>
 </context>
+<context>
+    <name>Velmar::Utilities::OutputFile</name>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>è un collegamento simbolico</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>non è un file regolare</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>appartiene a un altro utente</translation>
+    </message>
+    <message>
+        <source>it exists</source>
+        <translation>esiste già</translation>
+    </message>
+    <message>
+        <source>it is not a regular file of this user</source>
+        <translation>non è un file regolare di questo utente</translation>
+    </message>
+    <message>
+        <source>the file is not open</source>
+        <translation>il file non è aperto</translation>
+    </message>
+</context>
 </TS>

@@ -208,7 +208,10 @@ void tst_ProjectProbeCommand::projectPasswordIsUsed()
     const Result wrong = run({"project", "probe", m_project, "--host", host, "--password", "999"});
     QCOMPARE(wrong.exitCode, 2);
     QCOMPARE(wrong.out, QString());
-    QVERIFY(!wrong.err.isEmpty());
+    // One plain line on a pipe: no terminal control.
+    QVERIFY2(wrong.err.startsWith(QStringLiteral("kelvonet project probe: ")),
+             qPrintable(wrong.err));
+    QCOMPARE(wrong.err.count('\n'), 1);
 }
 
 void tst_ProjectProbeCommand::cannotRun_data()
@@ -300,8 +303,7 @@ void tst_ProjectProbeCommand::projectTextStaysInItsField()
     SimulateProcess simulator({"--project", m_project, "--port", "0"});
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port(simulator));
     const QString capture = m_dir->filePath(QStringLiteral("probe.jsonl"));
-    const Result probe
-        = run({"project", "probe", m_project, "--host", host, "--capture", capture});
+    const Result probe = run({"project", "probe", m_project, "--host", host, "--capture", capture});
     QCOMPARE(probe.exitCode, 0);
     const QStringList printed = lines(probe.out);
     QCOMPARE(printed.size(), 2);

@@ -4,6 +4,7 @@
 #include <KelvoDriver/Message.h>
 #include <KelvoDriver/MessageQueue.h>
 #include <KelvoDriver/Protocol.h>
+#include <KelvoDriver/TrafficObserver.h>
 
 #include <Log/Logger.h>
 #include <Simulator/GatewaySimulator.h>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,7 @@ using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
 using Velmar::KelvoDriver::MessageQueue;
 using Velmar::KelvoDriver::Protocol;
+using Velmar::KelvoDriver::TrafficObserver;
 using Velmar::Log::Logger;
 using Velmar::Simulator::GatewaySimulator;
 
@@ -250,6 +253,8 @@ private slots:
     void writeFailureEndsHandshake();
     void hmacClientRandomIsNotRepeated_data();
     void hmacClientRandomIsNotRepeated();
+    void handshakeSecretsAreMasked_data();
+    void handshakeSecretsAreMasked();
 
     void framesWaitForAcknowledgeInOrder();
     void sourceStaysWhileListenerSends();
@@ -688,6 +693,75 @@ void tst_Protocol::hmacClientRandomIsNotRepeated()
         randoms.insert(match.captured(1));
     }
     QCOMPARE(randoms.size(), 2);
+}
+
+void tst_Protocol::handshakeSecretsAreMasked_data()
+{
+    QTest::addColumn<GatewaySimulator::AuthMode>("authMode");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("secrets");
+
+    QTest::newRow("numeric") << GatewaySimulator::AuthPassword << "12345"
+                             << QStringList{"sent answer"};
+    const QStringList hmac{"received random", "sent random and proof", "received proof"};
+    QTest::newRow("hmac sha1") << GatewaySimulator::AuthHmacSha1 << "s3cret" << hmac;
+    QTest::newRow("hmac sha256") << GatewaySimulator::AuthHmacSha256 << "s3cret" << hmac;
+}
+
+// With the numeric answer, or the HMAC randoms and proofs, from a log or a capture a
+// password can be tried offline: neither may show them.
+void tst_Protocol::handshakeSecretsAreMasked()
+{
+    QFETCH(GatewaySimulator::AuthMode, authMode);
+    QFETCH(QString, password);
+    QFETCH(QStringList, secrets);
+
+    struct Recorder : TrafficObserver
+    {
+        QStringList secrets;
+        QStringList frames;
+        void frameTravelled(KelvoEnums::ConnectionType, Direction direction, const QString& frame,
+                            bool isSecret) override
+        {
+            frames << frame;
+            if (isSecret)
+                secrets << frame;
+        }
+    } recorder;
+
+    m_simulator->setAuthMode(authMode);
+    m_simulator->setPassword(password);
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    ProtocolSpies spies(&protocol);
+    protocol.setTrafficObserver(&recorder);
+    protocol.setConnection(LOCALHOST, m_simulator->port(), authMode != GatewaySimulator::AuthPassword,
+                           KelvoEnums::ConnectionTypeAction, password);
+    // A status request has the shape of a secret: after the handshake it shows.
+    protocol.sendMessage(Message(QStringLiteral("*#1*21##")));
+    QTRY_VERIFY(spies.messageReceived.count() >= 1);
+
+    QCOMPARE(recorder.secrets.size(), secrets.size());
+    QStringList traffic;
+    for (const auto& line : qAsConst(m_logLines)) {
+        if (line.first == Logger::Trace && line.second.contains(QLatin1String("##")))
+            traffic << line.second;
+    }
+    QCOMPARE(traffic.size(), recorder.frames.size());
+    for (const QString& secret : qAsConst(recorder.secrets)) {
+        QVERIFY2(secret.contains(QRegularExpression(QStringLiteral("\\d{5}"))), qPrintable(secret));
+        QString masked = secret;
+        masked.replace(QRegularExpression(QStringLiteral("\\d")), QStringLiteral("*"));
+        QVERIFY2(std::any_of(traffic.cbegin(), traffic.cend(),
+                             [&masked](const QString& line) {
+                                 return line.endsWith(QLatin1Char(' ') + masked);
+                             }),
+                 qPrintable(masked));
+        QVERIFY(traffic.filter(secret).isEmpty());
+    }
+    // The numeric nonce stays: without the answer it tells nothing.
+    if (authMode == GatewaySimulator::AuthPassword)
+        QVERIFY(traffic.at(2).contains(QRegularExpression(QStringLiteral("Received: +\\*#\\d+##$"))));
+    QVERIFY2(traffic.filter(QStringLiteral("*#1*21##")).size() == 1, qPrintable(traffic.join('\n')));
 }
 
 void tst_Protocol::framesWaitForAcknowledgeInOrder()

@@ -1,6 +1,7 @@
 #include "common/LanguageAction.h"
 
 #include <KelvoNet_Client/KelvoTab.h>
+#include <KelvoNet_Client/LogExporter.h>
 #include <KelvoNet_Client/MainWindow.h>
 #include <KelvoNet_Client/TesterSettings.h>
 #include <KelvoNet_Client/TesterWindow.h>
@@ -18,11 +19,14 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using Velmar::Simulator::GatewaySimulator;
 using Velmar::Tester::KelvoTab;
@@ -87,6 +91,7 @@ private slots:
 
     void exportedLogReadsBack();
     void exportFailures();
+    void exportNeverFollowsALink();
     void copyPutsSelectedRowsOnTheClipboard();
     void textsTranslated_data();
     void textsTranslated();
@@ -226,6 +231,34 @@ void tst_LogExport::exportFailures()
     const QString missing = dir.filePath(QStringLiteral("missing/log.csv"));
     QVERIFY(!m_window->exportLog(missing, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Cannot write %1: ").arg(missing)), qPrintable(error));
+}
+
+// Another user plants a link where the export goes; a new export is the user's alone.
+void tst_LogExport::exportNeverFollowsALink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("*1*1*21##")));
+
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::WriteOnly));
+    victimFile.write("precious");
+    victimFile.close();
+    const QString planted = dir.filePath(QStringLiteral("planted.csv"));
+    QVERIFY(QFile::link(victim, planted));
+    QString error;
+    QVERIFY(!Velmar::Tester::LogExporter::save(&model, planted, &error));
+    QCOMPARE(error, QStringLiteral("Cannot write %1: it is a symbolic link").arg(planted));
+    QVERIFY(victimFile.open(QIODevice::ReadOnly));
+    QCOMPARE(victimFile.readAll(), QByteArray("precious"));
+
+    const QString fresh = dir.filePath(QStringLiteral("fresh.csv"));
+    QVERIFY2(Velmar::Tester::LogExporter::save(&model, fresh, &error), qPrintable(error));
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), 0600);
 }
 
 void tst_LogExport::copyPutsSelectedRowsOnTheClipboard()
