@@ -87,6 +87,19 @@ QString printableName(const QString& name)
     return shown;
 }
 
+// @p text with the characters that could steer a terminal (controls, bidirectional overrides)
+// shown as '?'.
+QString printableMessage(QString text)
+{
+    for (QChar& c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x061c || (u >= 0x200e && u <= 0x200f)
+            || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            c = QLatin1Char('?');
+    }
+    return text;
+}
+
 class TextScanner
 {
 public:
@@ -310,7 +323,8 @@ bool buildDocument(QXmlStreamReader& reader, QDomDocument& result, QString* reas
         }
     }
     if (reader.hasError()) {
-        QString message = reader.errorString();
+        // The reader quotes the file's characters in some of its messages.
+        QString message = printableMessage(reader.errorString());
         if (message.endsWith(QLatin1Char('.')))
             message.chop(1);
         return refuse(reason, QStringLiteral("%1 at line %2, column %3")

@@ -700,7 +700,10 @@ void tst_XmlSerializer::entityBombUnderMemoryLimit()
             QString error;
             const std::unique_ptr<Configuration> configuration(XmlSerializer::read(file, &error));
             return !configuration
-                   && error == "Contents of the file could not be parsed to a valid xml file!";
+                   && error
+                          == "Contents of the file could not be parsed to a valid xml file! "
+                             "(document type declarations may not declare anything, and this "
+                             "one holds \"<!ENTITY\")";
         },
         256 * 1024 * 1024);
     QCOMPARE(result, 0);

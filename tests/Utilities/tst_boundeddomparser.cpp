@@ -113,6 +113,9 @@ void tst_BoundedDomParser::documents_data()
         << QByteArray("<r>&nowhere;</r>") << false
         << "Entity 'nowhere' not declared at line 1, column 12";
 
+    QTest::newRow("the parser's message quotes no bidirectional override")
+        << QStringLiteral("<r>&\u202e;</r>").toUtf8() << false
+        << "Entity '?' not declared at line 1, column 6";
     QTest::newRow("not well-formed") << QByteArray("<r>\n<a></b></r>") << false
                                      << "Opening and ending tag mismatch at line 2, column 7";
     QTest::newRow("empty") << QByteArray() << false << "Premature end of document at line 1, "
