@@ -78,10 +78,10 @@ QString printableName(const QString& name)
     static const int LONGEST = 40;
     QString shown;
     for (const QChar c : name.left(LONGEST)) {
-        const bool plain = c.unicode() < 0x80 && (c.isLetterOrNumber() || c == QLatin1Char('-')
-                                                  || c == QLatin1Char('_')
-                                                  || c == QLatin1Char('.')
-                                                  || c == QLatin1Char(':'));
+        const bool plain
+            = c.unicode() < 0x80
+              && (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')
+                  || c == QLatin1Char('.') || c == QLatin1Char(':'));
         shown += plain ? c : QLatin1Char('?');
     }
     return shown;
@@ -349,8 +349,9 @@ bool BoundedDomParser::decode(const QByteArray& data, QString& text, QString* re
         const QString name = declaredEncoding(data, declaration);
         codec = QTextCodec::codecForName(name.isEmpty() ? QByteArray("UTF-8") : name.toLatin1());
         if (!codec) {
-            return refuse(reason, QStringLiteral("the encoding \"%1\" is not supported")
-                                      .arg(printableName(name)));
+            return refuse(
+                reason,
+                QStringLiteral("the encoding \"%1\" is not supported").arg(printableName(name)));
         }
         // The declaration was found in ASCII: an encoding that reads it otherwise, or that
         // needs zero bytes the data does not have, is not the data's.
@@ -367,8 +368,9 @@ bool BoundedDomParser::decode(const QByteArray& data, QString& text, QString* re
                                              data.size() - signature.markSize, &state);
     // The UTF-16 decoder lets a lone surrogate through.
     if (state.invalidChars > 0 || state.remainingChars > 0 || hasUnpairedSurrogate(decoded)) {
-        return refuse(reason, QStringLiteral("the text is not valid %1")
-                                  .arg(QString::fromLatin1(codec->name())));
+        return refuse(
+            reason,
+            QStringLiteral("the text is not valid %1").arg(QString::fromLatin1(codec->name())));
     }
     text = decoded;
     return true;

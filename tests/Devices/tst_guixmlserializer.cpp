@@ -257,8 +257,10 @@ void tst_GuiXmlSerializer::filesInOtherEncodings()
     QVERIFY2(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>"),
              saved.left(80).constData());
     QCOMPARE(saved.count("<?xml"), 1);
-    QVERIFY(saved.contains("<keep>Stra\xc3\x9f" "e</keep>"));
-    QVERIFY(saved.contains("<skin>Gr\xc3\xbc" "n</skin>"));
+    QVERIFY(saved.contains("<keep>Stra\xc3\x9f"
+                           "e</keep>"));
+    QVERIFY(saved.contains("<skin>Gr\xc3\xbc"
+                           "n</skin>"));
     GuiProperties again = defaults();
     QVERIFY(GuiXmlSerializer::read(file, again));
     QVERIFY(again == changed);

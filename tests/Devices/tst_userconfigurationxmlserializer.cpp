@@ -7,8 +7,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QTest>
+#include <QTextCodec>
 
 using namespace Velmar::Devices;
 using TestCommon::readFile;
@@ -188,8 +188,10 @@ void tst_UserConfigurationXmlSerializer::otherEncodings()
     QVERIFY2(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userconfigurator>"),
              saved.left(80).constData());
     QCOMPARE(saved.count("<?xml"), 1);
-    QVERIFY(saved.contains("Stra\xc3\x9f" "e"));
-    QVERIFY(saved.contains("K\xc3\xbc" "che und Bad"));
+    QVERIFY(saved.contains("Stra\xc3\x9f"
+                           "e"));
+    QVERIFY(saved.contains("K\xc3\xbc"
+                           "che und Bad"));
 
     UserConfigurationProperties b;
     QVERIFY(UserConfigurationXmlSerializer::read(file, QUuid(PROJECT_B), b, false));

@@ -690,9 +690,8 @@ void tst_XmlSerializer::entityBombUnderMemoryLimit()
 
     // A few kilobytes on disk that expand to 1.6 GB.
     const QString file = path(QStringLiteral("bomb.wdprj"));
-    const QByteArray bomb
-        = TestCommon::encodedText(TestCommon::entityBomb(QStringLiteral("configurator")),
-                                  unitSize, littleEndian, mark);
+    const QByteArray bomb = TestCommon::encodedText(
+        TestCommon::entityBomb(QStringLiteral("configurator")), unitSize, littleEndian, mark);
     QCOMPARE(Zipper::zip(PathProvider::CONFIG_FILE_NAME, bomb, file), 0);
     QVERIFY(QFileInfo(file).size() < 64 * 1024);
     const int result = TestCommon::runWithMemoryLimit(

@@ -92,34 +92,31 @@ void tst_BoundedDomParser::documents_data()
     QTest::newRow("entity after a comment")
         << QByteArray("<!DOCTYPE r [<!-- c --><!ENTITY e \"x\">]><r/>") << false
         << DECLARES.arg("<!ENTITY");
-    QTest::newRow("parameter entity")
-        << QByteArray("<!DOCTYPE r [<!ENTITY % p \"x\">]><r/>") << false
-        << DECLARES.arg("<!ENTITY");
+    QTest::newRow("parameter entity") << QByteArray("<!DOCTYPE r [<!ENTITY % p \"x\">]><r/>")
+                                      << false << DECLARES.arg("<!ENTITY");
     QTest::newRow("parameter entity reference")
         << QByteArray("<!DOCTYPE r [%p;]><r/>") << false << DECLARES.arg("%p;");
     QTest::newRow("element declaration")
-        << QByteArray("<!DOCTYPE r [<!ELEMENT r ANY>]><r/>") << false
-        << DECLARES.arg("<!ELEMENT");
+        << QByteArray("<!DOCTYPE r [<!ELEMENT r ANY>]><r/>") << false << DECLARES.arg("<!ELEMENT");
     QTest::newRow("attribute defaults")
         << QByteArray("<!DOCTYPE r [<!ATTLIST r a CDATA \"added\">]><r/>") << false
         << DECLARES.arg("<!ATTLIST");
-    QTest::newRow("notation")
-        << QByteArray("<!DOCTYPE r [<!NOTATION n SYSTEM \"n\">]><r/>") << false
-        << DECLARES.arg("<!NOTATION");
+    QTest::newRow("notation") << QByteArray("<!DOCTYPE r [<!NOTATION n SYSTEM \"n\">]><r/>")
+                              << false << DECLARES.arg("<!NOTATION");
     QTest::newRow("entity the external subset would define")
         << QByteArray("<!DOCTYPE r SYSTEM \"r.dtd\"><r>&outside;</r>") << false
         << "the entity \"outside\" is not defined";
-    QTest::newRow("entity nobody defines")
-        << QByteArray("<r>&nowhere;</r>") << false
-        << "Entity 'nowhere' not declared at line 1, column 12";
+    QTest::newRow("entity nobody defines") << QByteArray("<r>&nowhere;</r>") << false
+                                           << "Entity 'nowhere' not declared at line 1, column 12";
 
     QTest::newRow("the parser's message quotes no bidirectional override")
         << QStringLiteral("<r>&\u202e;</r>").toUtf8() << false
         << "Entity '?' not declared at line 1, column 6";
     QTest::newRow("not well-formed") << QByteArray("<r>\n<a></b></r>") << false
                                      << "Opening and ending tag mismatch at line 2, column 7";
-    QTest::newRow("empty") << QByteArray() << false << "Premature end of document at line 1, "
-                                                       "column 0";
+    QTest::newRow("empty") << QByteArray() << false
+                           << "Premature end of document at line 1, "
+                              "column 0";
 }
 
 void tst_BoundedDomParser::documents()
@@ -161,9 +158,11 @@ void tst_BoundedDomParser::whitespaceOnlyText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("rootChildren");
 
-    QTest::newRow("spaces alone are the value") << QByteArray("<r><pwd>   </pwd></r>") << "   " << 1;
+    QTest::newRow("spaces alone are the value")
+        << QByteArray("<r><pwd>   </pwd></r>") << "   " << 1;
     QTest::newRow("line breaks and tabs alone are the value")
-        << QByteArray("<r><pwd>\n\t \n</pwd></r>") << "\n\t \n" << 1;
+        << QByteArray("<r><pwd>\n\t \n</pwd></r>") << "\n\t \n"
+        << 1;
     QTest::newRow("empty element") << QByteArray("<r><pwd></pwd></r>") << "" << 1;
     QTest::newRow("indentation around elements is dropped")
         << QByteArray("<r>\n    <pwd>  </pwd>\n    <x/>\n</r>\n") << "  " << 2;
@@ -173,8 +172,8 @@ void tst_BoundedDomParser::whitespaceOnlyText_data()
         << QByteArray("<r><pwd> &amp; </pwd></r>") << " & " << 1;
     QTest::newRow("spaces in CDATA stay")
         << QByteArray("<r><pwd><![CDATA[  ]]></pwd></r>") << "  " << 1;
-    QTest::newRow("character references") << QByteArray("<r><pwd>&#32;&#9;</pwd></r>") << " \t"
-                                          << 1;
+    QTest::newRow("character references")
+        << QByteArray("<r><pwd>&#32;&#9;</pwd></r>") << " \t" << 1;
 }
 
 void tst_BoundedDomParser::whitespaceOnlyText()
@@ -210,26 +209,25 @@ void tst_BoundedDomParser::encodings_data()
                 << encodedText(declared.arg("UTF-32"), 4, little, mark) << "";
         }
     }
-    QTest::newRow("UTF-16 without a declaration")
-        << encodedText(text, 2, true, false) << "";
+    QTest::newRow("UTF-16 without a declaration") << encodedText(text, 2, true, false) << "";
 
     QTest::newRow("UTF-16 declared over 8-bit bytes")
         << declared.arg("UTF-16").toUtf8()
         << "the text is not in the encoding \"UTF-16\" that it declares";
-    QTest::newRow("unknown encoding") << declared.arg("x-klingon").toUtf8()
-                                      << "the encoding \"x-klingon\" is not supported";
+    QTest::newRow("unknown encoding")
+        << declared.arg("x-klingon").toUtf8() << "the encoding \"x-klingon\" is not supported";
     QTest::newRow("encoding name with control characters")
         << declared.arg("x\x1b[2J").toUtf8() << "the encoding \"x??2J\" is not supported";
-    QTest::newRow("Latin-1 bytes without a declaration")
-        << QByteArray("<r><d>K\xfc" "che</d></r>") << "the text is not valid UTF-8";
+    QTest::newRow("Latin-1 bytes without a declaration") << QByteArray("<r><d>K\xfc"
+                                                                       "che</d></r>")
+                                                         << "the text is not valid UTF-8";
     QTest::newRow("UTF-8 cut inside a character")
         << QByteArray("<r><d>K\xc3") << "the text is not valid UTF-8";
     QTest::newRow("UTF-16 of an odd length")
         << encodedText(text, 2, true, true) + 'x' << "the text is not valid UTF-16LE";
-    QTest::newRow("UTF-16 with an unpaired surrogate")
-        << encodedText(QStringLiteral("<r>") + QChar(0xd800) + QStringLiteral("</r>"), 2, false,
-                       true)
-        << "the text is not valid UTF-16BE";
+    QTest::newRow("UTF-16 with an unpaired surrogate") << encodedText(
+        QStringLiteral("<r>") + QChar(0xd800) + QStringLiteral("</r>"), 2, false, true)
+                                                       << "the text is not valid UTF-16BE";
 }
 
 void tst_BoundedDomParser::encodings()
@@ -242,8 +240,7 @@ void tst_BoundedDomParser::encodings()
     QCOMPARE(BoundedDomParser::parse(bytes, document, &why), reason.isEmpty());
     QCOMPARE(why, reason);
     if (reason.isEmpty()) {
-        QCOMPARE(document.documentElement().text(),
-                 QStringLiteral("K\u00fcche \u20ac \U0001F525"));
+        QCOMPARE(document.documentElement().text(), QStringLiteral("K\u00fcche \u20ac \U0001F525"));
         // The declaration told how to decode; it is no part of the document.
         QVERIFY(!document.firstChild().isProcessingInstruction());
     }
@@ -262,8 +259,8 @@ void tst_BoundedDomParser::textIgnoresItsDeclaredEncoding()
 {
     QFETCH(QString, encoding);
 
-    const QString text = "<?xml version=\"1.0\" encoding=\"" + encoding
-                         + "\"?>\n<r><d>K\u00fcche</d></r>";
+    const QString text
+        = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<r><d>K\u00fcche</d></r>";
     QDomDocument document;
     QString why;
     QVERIFY2(BoundedDomParser::parseText(text, document, &why), qPrintable(why));
@@ -296,7 +293,8 @@ void tst_BoundedDomParser::entityBombUnderMemoryLimit()
             QDomDocument document;
             QString why;
             return !BoundedDomParser::parse(bytes, document, &why)
-                   && why == QStringLiteral("document type declarations may not declare "
+                   && why
+                          == QStringLiteral("document type declarations may not declare "
                                             "anything, and this one holds \"<!ENTITY\"");
         },
         MEMORY_ROOM);
@@ -318,8 +316,8 @@ void tst_BoundedDomParser::files()
     QVERIFY2(BoundedDomParser::parseFile(utf16, document, &why), qPrintable(why));
     QCOMPARE(document.documentElement().text(), QStringLiteral("K\u00fcche"));
 
-    QVERIFY(!BoundedDomParser::parseFile(dir.filePath(QStringLiteral("missing.xml")), document,
-                                         &why));
+    QVERIFY(
+        !BoundedDomParser::parseFile(dir.filePath(QStringLiteral("missing.xml")), document, &why));
     QVERIFY(!why.isEmpty());
 
     const QString large = dir.filePath(QStringLiteral("large.xml"));

@@ -247,14 +247,12 @@ private slots:
             << QByteArray("<!DOCTYPE init [<!ENTITY port \"1\">]><init><communication>"
                           "<defaultopenport>&port;</defaultopenport></communication></init>")
             << true;
-        QTest::newRow("entity declared in UTF-16")
-            << TestCommon::encodedText(
-                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
-                                  "<!DOCTYPE init [<!ENTITY port \"1\">]><init><communication>"
-                                  "<defaultopenport>&port;</defaultopenport></communication>"
-                                  "</init>"),
-                   2, true, true)
-            << true;
+        QTest::newRow("entity declared in UTF-16") << TestCommon::encodedText(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                           "<!DOCTYPE init [<!ENTITY port \"1\">]><init><communication>"
+                           "<defaultopenport>&port;</defaultopenport></communication>"
+                           "</init>"),
+            2, true, true) << true;
         QTest::newRow("nested too deep")
             << "<init>" + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000)
                    + "<communication><defaultopenport>1</defaultopenport></communication></init>"
@@ -300,10 +298,10 @@ private slots:
 
     void initFileEntityBombUnderMemoryLimit()
     {
-        const QString path = writeFile(
-            QStringLiteral("init.xml"),
-            TestCommon::encodedText(TestCommon::entityBomb(QStringLiteral("init")), 2, true,
-                                    false));
+        const QString path
+            = writeFile(QStringLiteral("init.xml"),
+                        TestCommon::encodedText(TestCommon::entityBomb(QStringLiteral("init")), 2,
+                                                true, false));
         const int result = TestCommon::runWithMemoryLimit(
             [&path]() {
                 InitSettings::readInitFile(path);

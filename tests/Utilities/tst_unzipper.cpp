@@ -18,10 +18,10 @@ using TestCommon::runProcess;
 using TestCommon::writeFile;
 
 // Archives of other tools are made with python3 and zip; without them those tests are skipped.
-#define REQUIRE_PROGRAM(name)                                                                  \
-    do {                                                                                       \
-        if (QStandardPaths::findExecutable(QStringLiteral(name)).isEmpty())                    \
-            QSKIP(name " is not installed");                                                   \
+#define REQUIRE_PROGRAM(name)                                                                      \
+    do {                                                                                           \
+        if (QStandardPaths::findExecutable(QStringLiteral(name)).isEmpty())                        \
+            QSKIP(name " is not installed");                                                       \
     } while (false)
 
 namespace {
@@ -555,14 +555,14 @@ void tst_Unzipper::damagedArchives_data()
     const QString notAnArchive = QStringLiteral("%1 cannot be opened as a zip archive");
     QTest::newRow("empty file") << "empty" << Unzipper::OpenError << notAnArchive
                                 << Unzipper::OpenError;
-    QTest::newRow("not an archive") << "text" << Unzipper::OpenError << notAnArchive
-                                    << Unzipper::OpenError;
+    QTest::newRow("not an archive")
+        << "text" << Unzipper::OpenError << notAnArchive << Unzipper::OpenError;
     QTest::newRow("first half") << "half" << Unzipper::OpenError << notAnArchive
                                 << Unzipper::OpenError;
     // The directory is found but its offsets are off: no entry can be found or read.
-    QTest::newRow("end record cut") << "cut end" << Unzipper::EntryNotFoundError
-                                    << "The archive has no entry \"config.xml\""
-                                    << Unzipper::ReadError;
+    QTest::newRow("end record cut")
+        << "cut end" << Unzipper::EntryNotFoundError << "The archive has no entry \"config.xml\""
+        << Unzipper::ReadError;
     QTest::newRow("flipped data byte")
         << "flip" << Unzipper::ReadError
         << QStringLiteral("The archive entry \"config.xml\" is damaged") << Unzipper::ReadError;

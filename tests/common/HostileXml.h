@@ -13,8 +13,8 @@ namespace TestCommon {
  */
 inline QString entityBomb(const QString& root, int references = 200000)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!DOCTYPE " + root
-           + " [<!ENTITY a \"" + QString(4000, QLatin1Char('a')) + "\">]>\n<" + root + '>'
+    return "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!DOCTYPE " + root + " [<!ENTITY a \""
+           + QString(4000, QLatin1Char('a')) + "\">]>\n<" + root + '>'
            + QStringLiteral("&a;").repeated(references) + "</" + root + ">\n";
 }
 
