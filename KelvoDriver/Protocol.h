@@ -116,9 +116,19 @@ private:
     bool reportMessage(const Message& frame);
     void answerNonce(const Message& frame);
     void setAuthenticated(bool executeForEveryType);
-    void fail(Error::ErrorType code, const QString& detail = QString());
-    /** Sends the not-acknowledge, then fails with ErrorHandshakeFailed. */
-    void refuseAndFail(const QString& detail = QString());
+    void fail(const Error& error);
+    /**
+     * Sends the not-acknowledge, then fails with ErrorHandshakeFailed and the translatable
+     * @p detailSource (of the context "Error") as its detail line.
+     */
+    void refuseAndFail(const char* detailSource = nullptr);
+    /**
+     * An error of code @p code whose detail says which step of the handshake was being
+     * waited for: given up after the response time, or cut off by the link.
+     */
+    Error handshakeError(Error::ErrorType code, bool timedOut) const;
+    /** The response time in seconds, as a detail line shows it. */
+    QString responseSeconds() const;
     void scheduleReconnect(int milliseconds);
     void hmacClientStep(const Message& frame);
     bool hmacGatewayProofMatches(const Message& frame) const;

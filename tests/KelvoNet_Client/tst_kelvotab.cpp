@@ -917,7 +917,8 @@ void tst_KelvoTab::connectionFailuresShownInLabels_data()
                              << "Connection was refused!";
     QTest::newRow("wrong password")
         << true << GatewaySimulator::Faults(GatewaySimulator::FaultRejectPassword)
-        << GatewaySimulator::AuthPassword << false << "Access error!";
+        << GatewaySimulator::AuthPassword << false
+        << "Access error!\nThe gateway refused the password.";
     // The handshake error says which method the gateway wanted.
     QTest::newRow("HMAC asked for, HMAC unticked")
         << true << none << GatewaySimulator::AuthHmacSha256 << false
@@ -972,8 +973,10 @@ void tst_KelvoTab::closeForAMissingAnswerSaysSo()
 
     QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
     QTRY_COMPARE(commandFramesReceived(LIGHT_ON), 1);
+    // Which frame went unanswered, and for how long.
     QTRY_COMPARE(w.commandLabel->text(),
-                 QStringLiteral("Command Disconnected \nThe operation timed out!"));
+                 QStringLiteral("Command Disconnected \nThe operation timed out!\n"
+                                "No acknowledge for *1*1*21## within 0.3 s"));
     QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
     QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
     QVERIFY(w.lineEnabled(0));
