@@ -336,6 +336,7 @@ void Protocol::onDisconnected()
         return;
     }
     m_guard.interrupt();
+    m_cutOffAt = isHandshakeStatus() ? m_status : KelvoEnums::StatusClosed;
     if (KelvoEnums::authenticatedStatus(m_status)) {
         m_status = KelvoEnums::StatusClosed;
         if (m_reconnectInterval > 0) {
@@ -353,8 +354,10 @@ void Protocol::onCommunicationError(const Error& error)
 {
     const ReentryGuard::Scope scope(m_guard);
     // "Connection was closed!" alone does not say how far the login had got.
-    const Error reported = isHandshakeStatus() && error.detail().isEmpty()
-                               ? handshakeError(error.errorType(), false)
+    const KelvoEnums::ConnectionStatus step = isHandshakeStatus() ? m_status : m_cutOffAt;
+    m_cutOffAt = KelvoEnums::StatusClosed;
+    const Error reported = error.detail().isEmpty()
+                               ? handshakeError(error.errorType(), false, step)
                                : error;
     handleError();
     if (scope.alive())
@@ -401,7 +404,7 @@ void Protocol::onWaitForResponseTick()
     m_responseTimer.stop();
 
     if (isHandshakeStatus()) {
-        fail(handshakeError(Error::ErrorHandshakeFailed, true));
+        fail(handshakeError(Error::ErrorHandshakeFailed, true, m_status));
         return;
     }
     if (m_status != KelvoEnums::StatusWaitingForServerAck)
@@ -458,6 +461,7 @@ void Protocol::reopenLink()
 
 void Protocol::openLink()
 {
+    m_cutOffAt = KelvoEnums::StatusClosed;
     m_guard.interrupt();
     const ReentryGuard::Scope scope(m_guard);
     // A connection that is still up is dropped first; the disconnect it reports is ours.
@@ -521,6 +525,7 @@ bool Protocol::sendDirect(const QString& frame, bool isPasswordAnswer)
 void Protocol::setAuthenticated(bool executeForEveryType)
 {
     m_responseTimer.stop();
+    m_cutOffAt = KelvoEnums::StatusClosed;
     {
         const ReentryGuard::Scope scope(m_guard);
         emit authenticated();
@@ -546,11 +551,12 @@ void Protocol::refuseAndFail(const char* detailSource)
         fail(Error::translatable(Error::ErrorHandshakeFailed, detailSource));
 }
 
-Error Protocol::handshakeError(Error::ErrorType code, bool timedOut) const
+Error Protocol::handshakeError(Error::ErrorType code, bool timedOut,
+                               KelvoEnums::ConnectionStatus status) const
 {
     const char* timeout = nullptr;
     const char* cutOff = nullptr;
-    switch (m_status) {
+    switch (status) {
     case KelvoEnums::StatusWaitingForOpen:
         timeout = QT_TRANSLATE_NOOP("Error", "No greeting from the gateway within %1 s.");
         cutOff = QT_TRANSLATE_NOOP("Error", "Cut off while waiting for the gateway's greeting.");

@@ -126,7 +126,8 @@ private:
      * An error of code @p code whose detail says which step of the handshake was being
      * waited for: given up after the response time, or cut off by the link.
      */
-    Error handshakeError(Error::ErrorType code, bool timedOut) const;
+    Error handshakeError(Error::ErrorType code, bool timedOut,
+                         KelvoEnums::ConnectionStatus status) const;
     /** The response time in seconds, as a detail line shows it. */
     QString responseSeconds() const;
     void scheduleReconnect(int milliseconds);
@@ -143,6 +144,8 @@ private:
     int m_reconnectInterval = -1;
     bool m_reconnectOnResponseTimeout = false;
     KelvoEnums::ConnectionStatus m_status = KelvoEnums::StatusClosed;
+    // The handshake step a link that went down was at: its error comes after the disconnect.
+    KelvoEnums::ConnectionStatus m_cutOffAt = KelvoEnums::StatusClosed;
     QTimer m_responseTimer;
     QTimer m_reconnectTimer;
     QString m_password;

@@ -256,7 +256,10 @@ void MainWindow::tileSubWindows()
             window->showNormal();
         smallest = smallest.expandedTo(window->minimumSizeHint().expandedTo(window->minimumSize()));
     }
-    const QSize room = m_mdiArea->viewport()->size();
+    // The viewport as it is without scroll bars: the tiling decides whether they come.
+    QSize room = m_mdiArea->size();
+    const int frame = m_mdiArea->frameWidth();
+    room -= QSize(2 * frame, 2 * frame);
     const int count = windows.size();
     // As near a square grid as the area allows, but never narrower than a window can be.
     int columns = 1;
@@ -264,6 +267,13 @@ void MainWindow::tileSubWindows()
         ++columns;
     columns = qBound(1, qMin(columns, room.width() / qMax(1, smallest.width())), count);
     const int rows = (count + columns - 1) / columns;
+    // A scroll bar takes room from the other direction.
+    const int scrollBar = m_mdiArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                          m_mdiArea);
+    if (rows * smallest.height() > room.height())
+        room.rwidth() -= scrollBar;
+    if (columns * smallest.width() > room.width())
+        room.rheight() -= scrollBar;
     const int width = qMax(smallest.width(), room.width() / columns);
     const int height = qMax(smallest.height(), room.height() / rows);
     for (int i = 0; i < count; ++i)
