@@ -597,24 +597,31 @@ void tst_MainWindow::languageChangeKeepsTesterWithinTheArea()
     TesterWindow* tester = window.createMdiChild();
     tester->show();
     QWidget* viewport = viewportOf(window);
-    // Where a window cascaded to the right edge stands.
+    // As small as it may be in English, where a window cascaded to the right edge stands.
     QWidget* frame = tester->parentWidget();
+    frame->resize(frame->minimumSizeHint());
     frame->move(viewport->width() - frame->width(), 0);
     const int mainWidth = window.width();
 
-    for (const QString& locale : {"de_DE", "it_IT", "en_US", "de_DE", "en_US"}) {
-        languageAction(window, locale)->trigger();
-        QTRY_VERIFY2(viewport->rect().contains(frameOf(tester)),
-                     qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
-                                    .arg(locale)
-                                    .arg(frameOf(tester).x())
-                                    .arg(frameOf(tester).y())
-                                    .arg(frameOf(tester).width())
-                                    .arg(frameOf(tester).height())
-                                    .arg(viewport->width())
-                                    .arg(viewport->height())));
-        // The tab is not cut: the window holds what it needs.
-        QVERIFY(frame->width() >= frame->minimumSizeHint().width());
+    auto* send = tabChild<QPushButton>(tester, "sendButton1");
+    const QList<QPair<QString, QString>> languages{
+        {"de_DE", "Senden"}, {"it_IT", "Invia"}, {"en_US", "Send"}, {"de_DE", "Senden"},
+        {"en_US", "Send"}};
+    for (const auto& language : languages) {
+        languageAction(window, language.first)->trigger();
+        QTRY_COMPARE(send->text(), language.second);
+        // Once the window has taken in the new texts it holds what the tab needs...
+        QTRY_VERIFY(frame->width() >= frame->minimumSizeHint().width());
+        // ...and stays within the area, its title bar and close button in sight.
+        QVERIFY2(viewport->rect().contains(frameOf(tester)),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                .arg(language.first)
+                                .arg(frameOf(tester).x())
+                                .arg(frameOf(tester).y())
+                                .arg(frameOf(tester).width())
+                                .arg(frameOf(tester).height())
+                                .arg(viewport->width())
+                                .arg(viewport->height())));
         QCOMPARE(window.width(), mainWidth);
     }
 }
