@@ -5,10 +5,7 @@ namespace Tester {
 
 static const QChar BULLET(0x2022);
 
-MaskedItemDelegate::MaskedItemDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
-{
-}
+MaskedItemDelegate::MaskedItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 bool MaskedItemDelegate::isMasked() const
 {

@@ -7,8 +7,7 @@
 namespace Velmar {
 namespace Tester {
 
-StatusLabel::StatusLabel(QWidget* parent)
-    : QLabel(parent)
+StatusLabel::StatusLabel(QWidget* parent) : QLabel(parent)
 {
     // Error texts and refused input are shown as they are, never as markup.
     setTextFormat(Qt::PlainText);
@@ -72,8 +71,8 @@ void StatusLabel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   foregroundRole()));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QStringList lines = shownLines();
     const int spacing = fontMetrics().lineSpacing();
     const QRect area = contentsRect();

@@ -24,10 +24,14 @@ void tst_TesterCommandLine::helpAndVersionNeedNoDisplay_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("startsWith");
 
-    QTest::newRow("--help") << "--help" << "Usage: KelvoNet_Client ";
-    QTest::newRow("-h") << "-h" << "Usage: KelvoNet_Client ";
-    QTest::newRow("--version") << "--version" << "KelvoNet_Client 2.0.93\n";
-    QTest::newRow("-v") << "-v" << "KelvoNet_Client 2.0.93\n";
+    QTest::newRow("--help") << "--help"
+                            << "Usage: KelvoNet_Client ";
+    QTest::newRow("-h") << "-h"
+                        << "Usage: KelvoNet_Client ";
+    QTest::newRow("--version") << "--version"
+                               << "KelvoNet_Client 2.0.93\n";
+    QTest::newRow("-v") << "-v"
+                        << "KelvoNet_Client 2.0.93\n";
 }
 
 void tst_TesterCommandLine::helpAndVersionNeedNoDisplay()
@@ -44,8 +48,8 @@ void tst_TesterCommandLine::helpAndVersionNeedNoDisplay()
     QVERIFY2(result.out.startsWith(startsWith), qPrintable(result.out));
     QCOMPARE(result.err, QString());
     if (startsWith.startsWith(QStringLiteral("Usage"))) {
-        for (const char* option : {"--silent", "--errors", "--errors-warnings", "--verbose",
-                                   "--help", "--version"})
+        for (const char* option :
+             {"--silent", "--errors", "--errors-warnings", "--verbose", "--help", "--version"})
             QVERIFY2(result.out.contains(QLatin1String(option)), option);
     } else {
         QCOMPARE(result.out, startsWith);
