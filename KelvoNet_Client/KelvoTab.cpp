@@ -107,7 +107,8 @@ KelvoTab::KelvoTab(QWidget* parent)
         = qMax(0, static_cast<QGridLayout*>(statusGrid->layout())->verticalSpacing());
     const int rowHeight = lines->itemAt(0)->sizeHint().height();
     const int gaps = LINE_COUNT - 1;
-    const int lineSpacing = (2 * labelHeight + gridSpacing - LINE_COUNT * rowHeight + gaps - 1) / gaps;
+    const int lineSpacing
+        = (2 * labelHeight + gridSpacing - LINE_COUNT * rowHeight + gaps - 1) / gaps;
     lines->setSpacing(qMax(lineSpacing, mainLayout->spacing()));
 
     auto* clearRow = new QHBoxLayout;
