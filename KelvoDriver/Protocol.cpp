@@ -240,7 +240,7 @@ void Protocol::onMessageReceived(const QString& messageText)
             if (m_authMode != 1 && m_authMode != 2) {
                 fail(Error::ErrorHandshakeFailed);
             } else if (!m_hmac) {
-                refuseAndFail(Error::tr("The gateway asked for the HMAC method."));
+                refuseAndFail(QT_TRANSLATE_NOOP("Error", "The gateway asked for the HMAC method."));
             } else if (sendDirect(Message::MSG_ACK)) {
                 enterSecretStep(KelvoEnums::StatusWaitingForHMACHandshake_1);
             }
@@ -256,7 +256,8 @@ void Protocol::onMessageReceived(const QString& messageText)
             return;
         }
         m_status = KelvoEnums::StatusTimeoutAfterError;
-        fail(Error::ErrorAccess);
+        fail(Error::translatable(Error::ErrorAccess,
+                                 QT_TRANSLATE_NOOP("Error", "The gateway refused the password.")));
         return;
 
     case KelvoEnums::StatusWaitingForHMACHandshake_1:
@@ -269,7 +270,9 @@ void Protocol::onMessageReceived(const QString& messageText)
 
     case KelvoEnums::StatusWaitingForHMACHandshake_2:
         if (kind == KelvoEnums::MessageNack) {
-            fail(Error::ErrorHandshakeFailed);
+            fail(Error::translatable(
+                Error::ErrorHandshakeFailed,
+                QT_TRANSLATE_NOOP("Error", "The gateway refused the password.")));
             return;
         }
         if (kind == KelvoEnums::MessageHMACHandshake && hmacGatewayProofMatches(frame)) {
@@ -307,7 +310,8 @@ void Protocol::answerNonce(const Message& frame)
         return;
     }
     if (m_hmac) {
-        refuseAndFail(Error::tr("The gateway asked for the numeric password method."));
+        refuseAndFail(
+            QT_TRANSLATE_NOOP("Error", "The gateway asked for the numeric password method."));
         return;
     }
     const QString nonce = frame.text.mid(2, frame.text.size() - 4);
@@ -334,6 +338,7 @@ void Protocol::onDisconnected()
         return;
     }
     m_guard.interrupt();
+    m_cutOffAt = isHandshakeStatus() ? m_status : KelvoEnums::StatusClosed;
     if (KelvoEnums::authenticatedStatus(m_status)) {
         m_status = KelvoEnums::StatusClosed;
         if (m_reconnectInterval > 0) {
@@ -350,9 +355,15 @@ void Protocol::onDisconnected()
 void Protocol::onCommunicationError(const Error& error)
 {
     const ReentryGuard::Scope scope(m_guard);
+    // "Connection was closed!" alone does not say how far the login had got.
+    const KelvoEnums::ConnectionStatus step = isHandshakeStatus() ? m_status : m_cutOffAt;
+    m_cutOffAt = KelvoEnums::StatusClosed;
+    const Error reported = error.detail().isEmpty()
+                               ? handshakeError(error.errorType(), false, step)
+                               : error;
     handleError();
     if (scope.alive())
-        emit communicationError(error);
+        emit communicationError(reported);
 }
 
 void Protocol::onConnectionError(const Error& error)
@@ -395,7 +406,7 @@ void Protocol::onWaitForResponseTick()
     m_responseTimer.stop();
 
     if (isHandshakeStatus()) {
-        fail(Error::ErrorHandshakeFailed);
+        fail(handshakeError(Error::ErrorHandshakeFailed, true, m_status));
         return;
     }
     if (m_status != KelvoEnums::StatusWaitingForServerAck)
@@ -407,9 +418,13 @@ void Protocol::onWaitForResponseTick()
         executeNextMessage();
     } else if (m_queue->isEmpty(Message::PriorityLow)) {
         // Closing because the gateway went silent is no routine close: the owner hears why.
+        const QString unanswered = m_currentMessage ? m_currentMessage->text : QString();
         reset();
-        if (scope.alive())
-            emit communicationError(Error(Error::ErrorTimeout));
+        if (scope.alive()) {
+            emit communicationError(Error::translatable(
+                Error::ErrorTimeout, QT_TRANSLATE_NOOP("Error", "No acknowledge for %1 within %2 s"),
+                {unanswered, responseSeconds()}));
+        }
         return;
     } else if (m_link) {
         reopenLink();
@@ -448,6 +463,7 @@ void Protocol::reopenLink()
 
 void Protocol::openLink()
 {
+    m_cutOffAt = KelvoEnums::StatusClosed;
     m_guard.interrupt();
     const ReentryGuard::Scope scope(m_guard);
     // A connection that is still up is dropped first; the disconnect it reports is ours.
@@ -516,6 +532,7 @@ void Protocol::setAuthenticated(bool executeForEveryType)
     m_responseTimer.stop();
     if (m_link)
         m_link->setMasksSecrets(false);
+    m_cutOffAt = KelvoEnums::StatusClosed;
     {
         const ReentryGuard::Scope scope(m_guard);
         emit authenticated();
@@ -527,18 +544,63 @@ void Protocol::setAuthenticated(bool executeForEveryType)
         executeNextMessage();
 }
 
-void Protocol::fail(Error::ErrorType code, const QString& detail)
+void Protocol::fail(const Error& error)
 {
     const ReentryGuard::Scope scope(m_guard);
     reset();
     if (scope.alive())
-        emit communicationError(Error(code, detail));
+        emit communicationError(error);
 }
 
-void Protocol::refuseAndFail(const QString& detail)
+void Protocol::refuseAndFail(const char* detailSource)
 {
     if (sendDirect(Message::MSG_NACK))
-        fail(Error::ErrorHandshakeFailed, detail);
+        fail(Error::translatable(Error::ErrorHandshakeFailed, detailSource));
+}
+
+Error Protocol::handshakeError(Error::ErrorType code, bool timedOut,
+                               KelvoEnums::ConnectionStatus status) const
+{
+    const char* timeout = nullptr;
+    const char* cutOff = nullptr;
+    switch (status) {
+    case KelvoEnums::StatusWaitingForOpen:
+        timeout = QT_TRANSLATE_NOOP("Error", "No greeting from the gateway within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error", "Cut off while waiting for the gateway's greeting.");
+        break;
+    case KelvoEnums::StatusWaitingForAuthorization:
+        timeout = QT_TRANSLATE_NOOP("Error", "No answer to the connection type within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error",
+                                   "Cut off while waiting for the answer to the connection type.");
+        break;
+    case KelvoEnums::StatusWaitingForConfirmAuthorization:
+        timeout = QT_TRANSLATE_NOOP("Error", "No answer to the password within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error",
+                                   "Cut off while waiting for the answer to the password.");
+        break;
+    case KelvoEnums::StatusWaitingForHMACHandshake_1:
+        timeout = QT_TRANSLATE_NOOP("Error", "No HMAC challenge from the gateway within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error",
+                                   "Cut off while waiting for the gateway's HMAC challenge.");
+        break;
+    case KelvoEnums::StatusWaitingForHMACHandshake_2:
+        timeout = QT_TRANSLATE_NOOP("Error", "No HMAC proof from the gateway within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error", "Cut off while waiting for the gateway's HMAC proof.");
+        break;
+    case KelvoEnums::StatusClosed:
+    case KelvoEnums::StatusIdle:
+    case KelvoEnums::StatusWaitingForServerAck:
+    case KelvoEnums::StatusTimeoutAfterError:
+        return Error(code);
+    }
+    if (timedOut)
+        return Error::translatable(code, timeout, {responseSeconds()});
+    return Error::translatable(code, cutOff);
+}
+
+QString Protocol::responseSeconds() const
+{
+    return QString::number(m_responseTimer.interval() / 1000.0);
 }
 
 void Protocol::scheduleReconnect(int milliseconds)

@@ -940,7 +940,8 @@ bool XmlSerializer::loadDocument(const QString& path, QDomDocument& document, QS
         Logger(Logger::Error) << caller << ": contents of file can not be parsed to xml" << path
                               << reason;
         if (error)
-            *error = tr("Contents of the file could not be parsed to a valid xml file!");
+            *error = tr("Contents of the file could not be parsed to a valid xml file!")
+                     + QStringLiteral(" (%1)").arg(reason);
         return false;
     }
     if (document.firstChildElement(CONFIGURATOR_TAG).isNull()) {

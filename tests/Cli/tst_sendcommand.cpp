@@ -119,7 +119,7 @@ void tst_SendCommand::againstGateway_data()
         << GatewaySimulator::AuthPassword << noFault
         << QStringList{QStringLiteral("--password"), QStringLiteral("999"),
                        QStringLiteral("*1*0*21##")}
-        << 2 << QString() << "Access error!\n";
+        << 2 << QString() << "Access error!\nThe gateway refused the password.\n";
     QTest::newRow("hmac accepted")
         << GatewaySimulator::AuthHmacSha256 << noFault
         << QStringList{QStringLiteral("--hmac"), QStringLiteral("--password"),
@@ -129,7 +129,7 @@ void tst_SendCommand::againstGateway_data()
         << GatewaySimulator::AuthHmacSha1 << noFault
         << QStringList{QStringLiteral("--hmac"), QStringLiteral("--password"),
                        QStringLiteral("999"), QStringLiteral("*1*0*21##")}
-        << 2 << QString() << "Handshake has failed!\n";
+        << 2 << QString() << "Handshake has failed!\nThe gateway refused the password.\n";
     QTest::newRow("hmac asked of a numeric client")
         << GatewaySimulator::AuthHmacSha256 << noFault
         << QStringList{QStringLiteral("--password"), QStringLiteral("12345"),
@@ -156,7 +156,7 @@ void tst_SendCommand::againstGateway_data()
     QTest::newRow("gateway closes during the handshake")
         << none << int(GatewaySimulator::FaultCloseDuringHandshake)
         << QStringList{QStringLiteral("*1*0*21##")} << 2 << QString()
-        << "Connection was closed!\n";
+        << "Connection was closed!\nCut off while waiting for the answer to the connection type.\n";
 }
 
 void tst_SendCommand::againstGateway()

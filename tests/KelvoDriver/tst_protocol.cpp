@@ -338,20 +338,20 @@ void tst_Protocol::handshake_data()
         << GatewaySimulator::AuthPassword << none << "12345" << false << "12345" << 0 << false << QString();
     QTest::newRow("wrong password")
         << GatewaySimulator::AuthPassword << none << "12345" << false << "54321"
-        << int(Error::ErrorAccess) << false << QString();
+        << int(Error::ErrorAccess) << false << QStringLiteral("The gateway refused the password.");
     QTest::newRow("password refused by the gateway")
         << GatewaySimulator::AuthPassword << int(GatewaySimulator::FaultRejectPassword) << "12345"
-        << false << "12345" << int(Error::ErrorAccess) << false << QString();
+        << false << "12345" << int(Error::ErrorAccess) << false << QStringLiteral("The gateway refused the password.");
     QTest::newRow("hmac sha1 accepted")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "s3cret" << 0 << false << QString();
     QTest::newRow("hmac sha256 accepted")
         << GatewaySimulator::AuthHmacSha256 << none << "s3cret" << true << "s3cret" << 0 << false << QString();
     QTest::newRow("hmac sha1 wrong password")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "other"
-        << int(Error::ErrorHandshakeFailed) << false << QString();
+        << int(Error::ErrorHandshakeFailed) << false << QStringLiteral("The gateway refused the password.");
     QTest::newRow("hmac sha256 refused by the gateway")
         << GatewaySimulator::AuthHmacSha256 << int(GatewaySimulator::FaultRejectPassword)
-        << "s3cret" << true << "s3cret" << int(Error::ErrorHandshakeFailed) << false << QString();
+        << "s3cret" << true << "s3cret" << int(Error::ErrorHandshakeFailed) << false << QStringLiteral("The gateway refused the password.");
     QTest::newRow("hmac offered to a numeric client")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << false << "12345"
         << int(Error::ErrorHandshakeFailed) << true << QStringLiteral("The gateway asked for the HMAC method.");
@@ -405,7 +405,7 @@ void tst_Protocol::handshake()
     QCOMPARE(errorAt(spies.communicationError).detail(), detail);
     if (!detail.isEmpty())
         QCOMPARE(errorAt(spies.communicationError).errorMessage(),
-                 QStringLiteral("Handshake has failed!\n") + detail);
+                 Error(Error::ErrorType(expectedError)).errorMessage() + '\n' + detail);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QCOMPARE(spies.authenticated.count(), 0);
     QCOMPARE(spies.messageReceived.count(), 0);
@@ -861,7 +861,7 @@ void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
     // Closed because the gateway went silent: the close is reported with its reason, after it.
     QCOMPARE(events, QStringList() << QStringLiteral("disconnected") << QStringLiteral("error 6"));
     QCOMPARE(errorAt(spies.communicationError).errorMessage(),
-             QStringLiteral("The operation timed out!"));
+             QStringLiteral("The operation timed out!\nNo acknowledge for *1*1*21## within 0.3 s"));
     QCOMPARE(spies.connectionError.count(), 0);
     QCOMPARE(spies.connected.count(), 1);
     QTRY_COMPARE(m_simulator->sessionCount(), 0);

@@ -30,6 +30,7 @@
 
 using Velmar::Simulator::GatewaySimulator;
 using Velmar::Tester::KelvoTab;
+using Velmar::Tester::LogExporter;
 using Velmar::Tester::MainWindow;
 using Velmar::Tester::TesterSettings;
 using Velmar::Tester::TesterWindow;
@@ -89,6 +90,8 @@ private slots:
     void init();
     void cleanup();
 
+    void formulaGuard_data();
+    void formulaGuard();
     void exportedLogReadsBack();
     void exportFailures();
     void exportNeverFollowsALink();
@@ -172,6 +175,51 @@ bool tst_LogExport::openTesterWithLog()
                            .isEmpty();
         },
         WAIT);
+}
+
+void tst_LogExport::formulaGuard_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QByteArray>("field");
+
+    // Every character a spreadsheet takes as the start of a formula gets a leading quote.
+    QTest::newRow("equals") << "=1+1" << QByteArray("'=1+1");
+    QTest::newRow("equals, a link")
+        << "=HYPERLINK(\"http://x\")" << QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\"");
+    QTest::newRow("plus") << "+1+1" << QByteArray("'+1+1");
+    QTest::newRow("minus") << "-1+1" << QByteArray("'-1+1");
+    QTest::newRow("minus, a command") << "-2+3+cmd|' /C calc'!A0"
+                                      << QByteArray("'-2+3+cmd|' /C calc'!A0");
+    QTest::newRow("at") << "@SUM(A1:A2)" << QByteArray("'@SUM(A1:A2)");
+    QTest::newRow("tab") << "\t=1+1" << QByteArray("'\t=1+1");
+    // A carriage return also needs the quotes of CSV.
+    QTest::newRow("carriage return") << "\r=1+1" << QByteArray("\"'\r=1+1\"");
+    QTest::newRow("a lone equals") << "=" << QByteArray("'=");
+    QTest::newRow("equals with a comma") << "=1,2" << QByteArray("\"'=1,2\"");
+
+    // Look-alikes a spreadsheet shows as text: left as they are.
+    QTest::newRow("a frame") << "*1*1*21##" << QByteArray("*1*1*21##");
+    QTest::newRow("an acknowledge") << "*#*1##" << QByteArray("*#*1##");
+    QTest::newRow("equals inside") << "*1=1##" << QByteArray("*1=1##");
+    QTest::newRow("plus inside") << "1+1" << QByteArray("1+1");
+    QTest::newRow("a blank first") << " =1+1" << QByteArray(" =1+1");
+    QTest::newRow("quoted already") << "'=1+1" << QByteArray("'=1+1");
+    QTest::newRow("full-width equals") << QString::fromUtf8("\xef\xbc\x9d" "1+1")
+                                       << QByteArray("\xef\xbc\x9d" "1+1");
+    QTest::newRow("line feed first") << "\n=1" << QByteArray("\"\n=1\"");
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+void tst_LogExport::formulaGuard()
+{
+    QFETCH(QString, cell);
+    QFETCH(QByteArray, field);
+
+    // The guard holds for the header as much as for a row.
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({cell, QStringLiteral("Type")});
+    model.appendRow({new QStandardItem(cell), new QStandardItem(QStringLiteral("Event"))});
+    QCOMPARE(LogExporter::toCsv(&model), field + ",Type\r\n" + field + ",Event\r\n");
 }
 
 void tst_LogExport::exportedLogReadsBack()
