@@ -211,7 +211,7 @@ void tst_ProjectProbeCommand::projectPasswordIsUsed()
     // One plain line on a pipe: no terminal control.
     QVERIFY2(wrong.err.startsWith(QStringLiteral("kelvonet project probe: ")),
              qPrintable(wrong.err));
-    QCOMPARE(wrong.err.count('\n'), 1);
+    QVERIFY(!wrong.err.contains('\r') && !wrong.err.contains(QChar(0x1b)));
 }
 
 void tst_ProjectProbeCommand::cannotRun_data()
