@@ -120,8 +120,8 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("N"));
     const QCommandLineOption projectOption(
         QStringLiteral("project"),
-        QStringLiteral("Simulate the devices of the project FILE; its gateway's password is the "
-                       "simulator's unless a password option gives one."),
+        QStringLiteral("Simulate the devices of the project FILE; its gateway's port and "
+                       "password are the simulator's unless options give them."),
         QStringLiteral("FILE"));
     const QCommandLineOption gatewayOption(
         QStringLiteral("gateway"),
@@ -146,7 +146,7 @@ int SimulateCommand::run(const QStringList& arguments)
             QStringLiteral("invalid address '%1'").arg(parser.value(bindOption)));
 
     bool ok = false;
-    const uint port = parser.value(portOption).toUInt(&ok);
+    uint port = parser.value(portOption).toUInt(&ok);
     if (!ok || port > 65535)
         return cli.usageError(
             QStringLiteral("invalid port '%1'").arg(parser.value(portOption)));
@@ -268,6 +268,10 @@ int SimulateCommand::run(const QStringList& arguments)
     }
 
     QString projectSummary;
+    // The project's own port, so that a probe of the project finds its plant as it is.
+    const int projectPort = projectGateway ? projectGateway->networkAddress().port() : 0;
+    if (!parser.isSet(portOption) && projectPort >= 1 && projectPort <= 65535)
+        port = uint(projectPort);
     if (projectGateway) {
         const auto devices = Commissioning::GatewayDevices::inPageOrder(*project,
                                                                         projectGateway->id());

@@ -36,6 +36,7 @@ private slots:
     void simulateNeedsAGatewayOfSeveral();
     void decodedLinesNameTheProjectsDevices();
     void projectTextStaysInItsField();
+    void simulatorAndProbeMeetAtTheProjectsGateway();
 
 private:
     static Result run(const QStringList& arguments)
@@ -316,6 +317,22 @@ void tst_ProjectProbeCommand::projectTextStaysInItsField()
     const QString captured = QString::fromUtf8(file.readAll());
     QVERIFY(captured.contains(QStringLiteral("\"frame\":\"*#1*21##\"")));
     QVERIFY(captured.contains(QStringLiteral("\"frame\":\"*1*0*21##\"")));
+}
+
+void tst_ProjectProbeCommand::simulatorAndProbeMeetAtTheProjectsGateway()
+{
+    const quint16 free = TestCommon::closedPort();
+    QCOMPARE(makeProject(m_project, {"--gateway", QStringLiteral("127.0.0.1:%1").arg(free),
+                                     "--password", "12345"})
+                 .size(),
+             7);
+    // Neither --port nor --host nor --password: both take the project's gateway.
+    SimulateProcess simulator({"--project", m_project});
+    QCOMPARE(port(simulator), free);
+    const Result probe = run({"project", "probe", m_project});
+    QCOMPARE(probe.err, QString());
+    QCOMPARE(probe.exitCode, 0);
+    QCOMPARE(lines(probe.out).last(), QStringLiteral("6 answered, 0 silent, 0 refused, 1 skipped"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectProbeCommand)
