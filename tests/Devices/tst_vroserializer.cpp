@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/Configuration.h>
 #include <Devices/Vro/VroSerializer.h>
 #include <Utilities/Zip/Zipper.h>
