@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include "KelvoVersion.h"
 #include "MonitorCommand.h"
 #include "ParseCommand.h"

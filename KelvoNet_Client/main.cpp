@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include "MainWindow.h"
 
 #include <Log/Logger.h>

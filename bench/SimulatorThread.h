@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // Shared by the benchmarks that talk to the gateway simulator over loopback.

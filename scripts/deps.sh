@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: BSD-3-Clause
 # Sourced by the scripts: installs the Debian packages the project needs when
 # any is missing. Idempotent and non-interactive; a no-op on a set-up machine.
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include "MonochannelAmpAddrVerifier.h"
 
 namespace Velmar {

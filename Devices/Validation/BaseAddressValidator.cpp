@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include "BaseAddressValidator.h"
 
 #include "DuplicateSearch_p.h"

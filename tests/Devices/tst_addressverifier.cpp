@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/AddressVerification/AddressVerifier.h>
 #include <Devices/AddressVerification/BaseAddressVerifier.h>
 #include <Devices/AddressVerification/MoveLightSensorAddressVerifier.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/ActuatorDevice.h>
 #include <Devices/AmplifierDevice.h>
 #include <Devices/EnergyDevice.h>

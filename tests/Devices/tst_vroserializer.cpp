@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/Configuration.h>
 #include <Devices/Vro/VroSerializer.h>
 #include <Utilities/Zip/Zipper.h>

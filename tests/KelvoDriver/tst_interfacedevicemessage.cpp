@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoDriver/Message.h>
 #include <KelvoDriver/UserMessages/InterfaceDeviceMessage.h>
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoDriver/MessageQueue.h>
 
 #include <Log/Logger.h>

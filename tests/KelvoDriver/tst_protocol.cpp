@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoDriver/Encrypter.h>
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/KelvoEnums.h>

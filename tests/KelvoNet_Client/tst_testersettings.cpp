@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoNet_Client/TesterSettings.h>
 
 #include <Utilities/PathProvider.h>

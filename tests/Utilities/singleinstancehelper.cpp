@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 // One start of a program that runs as a single instance under the key in KELVO_INSTANCE_KEY;
 // the command line is handed over as it is. A second start prints "second" and exits with 3.
 // A first instance prints "first", then "request <JSON array>" for every later start, and

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <Utilities/Devices/DeviceEnums.h>
 #include <Utilities/MeasurementUnitsConverter.h>
 

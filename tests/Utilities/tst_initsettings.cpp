@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: BSD-3-Clause
 #include <Utilities/CommonIniSettings.h>
 #include <Utilities/InitSettings.h>
 #include <Utilities/PathProvider.h>
