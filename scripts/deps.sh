@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Sourced by the scripts: installs the Debian packages the project needs when
 # any is missing. Idempotent and non-interactive; a no-op on a set-up machine.
 

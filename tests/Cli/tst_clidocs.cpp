@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The manual pages and the bash completion are written by hand; these checks hold them to
 // what the programs really accept, as their own help prints it.
 
