@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What probing a project costs against the least any probe can cost: the same
 // request frames as bare stop-and-wait round trips on one socket, measured in
 // the same run against the same simulated plant. Then the probe's peak memory,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Commissioning/DeviceFactory.h>
 #include <Commissioning/DeviceState.h>
 #include <Commissioning/StateQuery.h>
