@@ -201,6 +201,8 @@ LoadManagementMessage* LoadManagementMessage::getMessageFor(const Key& key)
         dropCollector(s_messagesOrder.constFirst());
     QSharedPointer<LoadManagementMessage> collector(new LoadManagementMessage);
     collector->where = key.first;
+    // Room for the whole series: growing copies every frame collected so far.
+    collector->m_partials.reserve(messagesCount(key.second));
     s_messages.insert(tableKey, collector);
     s_messagesOrder.append(tableKey);
     return collector.data();
