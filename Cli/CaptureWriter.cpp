@@ -1,10 +1,17 @@
 #include "CaptureWriter.h"
 
+#include "JsonOutput.h"
+
+#include <KelvoDriver/HandshakeMask.h>
 #include <Simulator/ReplayTable.h>
 
 #include <QLocale>
 
+#include <cstdio>
+
+using Velmar::KelvoDriver::HandshakeMask;
 using Velmar::KelvoDriver::KelvoEnums;
+using Velmar::Utilities::OutputFile;
 using Velmar::Simulator::ReplayTable;
 
 namespace Velmar {
@@ -60,6 +67,8 @@ void appendMember(QByteArray* out, const char* key, const QString& value)
 
 } // namespace
 
+const qint64 CaptureWriter::DEFAULT_MAX_SIZE = ReplayTable::MAX_FILE_SIZE;
+
 CaptureWriter::CaptureWriter() = default;
 
 CaptureWriter::~CaptureWriter() = default;
@@ -68,10 +77,14 @@ bool CaptureWriter::open(const QString& path, QString* errorMessage)
 {
     m_path = path;
     m_failed = false;
-    m_file.setFileName(path);
-    // Unbuffered: every line reaches the file in its own write, nothing waits in memory.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        *errorMessage = QStringLiteral("cannot write %1: %2").arg(path, m_file.errorString());
+    m_full = false;
+    m_size = 0;
+    // In place and unbuffered: every line reaches the file in its own write, nothing
+    // waits in memory.
+    m_file.reset(new OutputFile(path));
+    if (!m_file->openInPlace(OutputFile::MayReplace)) {
+        *errorMessage = QStringLiteral("cannot write %1: %2").arg(path, m_file->errorString());
+        m_file.reset();
         return false;
     }
     return true;
@@ -82,18 +95,44 @@ void CaptureWriter::setErrorHandler(std::function<void(const QString&)> handler)
     m_errorHandler = std::move(handler);
 }
 
-void CaptureWriter::frameTravelled(KelvoEnums::ConnectionType connection, Direction direction,
-                                   const QString& frame, bool isPasswordAnswer)
+void CaptureWriter::setWarningHandler(std::function<void(const QString&)> handler)
 {
-    if (m_failed || !m_file.isOpen())
+    m_warningHandler = std::move(handler);
+}
+
+void CaptureWriter::frameTravelled(KelvoEnums::ConnectionType connection, Direction direction,
+                                   const QString& frame, bool isSecret)
+{
+    if (m_failed || m_full || !m_file)
         return;
     const QByteArray bytes = line(QDateTime::currentDateTime(), connection, direction,
-                                  isPasswordAnswer ? maskedPasswordAnswer(frame) : frame);
-    if (m_file.write(bytes) == bytes.size())
+                                  isSecret ? HandshakeMask::masked(frame) : frame);
+    if (m_size + bytes.size() > m_maxSize) {
+        // Whole lines only: a replay reads the file as it is.
+        m_full = true;
+        m_file->commit();
+        const qint64 mib = 1024 * 1024;
+        const QString limit = m_maxSize % mib == 0 ? QStringLiteral("%1 MiB").arg(m_maxSize / mib)
+                                                   : QStringLiteral("%1 bytes").arg(m_maxSize);
+        const QString message = QStringLiteral("capture %1 reached its limit of %2; later "
+                                               "frames are not written")
+                                    .arg(m_path, limit);
+        if (m_warningHandler) {
+            m_warningHandler(message);
+        } else {
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+            std::fflush(stderr);
+        }
         return;
+    }
+    if (m_file->device()->write(bytes) == bytes.size()) {
+        m_size += bytes.size();
+        return;
+    }
     m_failed = true;
-    const QString message = QStringLiteral("cannot write %1: %2").arg(m_path, m_file.errorString());
-    m_file.close();
+    const QString message
+        = QStringLiteral("cannot write %1: %2").arg(m_path, m_file->device()->errorString());
+    m_file->device()->close();
     if (m_errorHandler)
         m_errorHandler(message);
 }
@@ -114,7 +153,7 @@ QByteArray CaptureWriter::line(const QDateTime& time, KelvoEnums::ConnectionType
                                                  : ReplayTable::DIRECTION_RECEIVED));
     appendMember(&out, ReplayTable::KEY_FRAME, frame);
     out.append("}\n");
-    return out;
+    return JsonOutput::escaped(out);
 }
 
 QString CaptureWriter::timeText(const QDateTime& time)
@@ -127,16 +166,6 @@ QString CaptureWriter::timeText(const QDateTime& time)
            + QStringLiteral("%1:%2")
                  .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                  .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString CaptureWriter::maskedPasswordAnswer(const QString& frame)
-{
-    QString masked = frame;
-    for (QChar& c : masked) {
-        if (c.isDigit())
-            c = QLatin1Char('*');
-    }
-    return masked;
 }
 
 } // namespace Cli

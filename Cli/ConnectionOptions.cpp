@@ -11,19 +11,28 @@ namespace Cli {
 
 const char* const ConnectionOptions::DEFAULT_HOST = "127.0.0.1";
 
+namespace {
+
+const qint64 MIB = 1024 * 1024;
+
+} // namespace
+
 ConnectionOptions::ConnectionOptions()
     : m_hostOption(QStringLiteral("host"),
                    QStringLiteral("Gateway address, with an optional port (default 127.0.0.1:20000)."),
                    QStringLiteral("HOST[:PORT]"))
-    , m_passwordOption(QStringLiteral("password"),
-                       QStringLiteral("Gateway password (digits, or any text with --hmac)."),
-                       QStringLiteral("PW"))
+    , m_passwordOptions(QStringLiteral("Gateway password (digits, or any text with --hmac)."))
     , m_hmacOption(QStringLiteral("hmac"),
                    QStringLiteral("Authenticate with the HMAC method instead of the numeric one."))
     , m_captureOption(QStringLiteral("capture"),
                       QStringLiteral("Write every frame sent and received, handshake included, to "
-                                     "FILE (JSON Lines; the numeric password answer masked)."),
+                                     "FILE (JSON Lines; the handshake's secrets masked)."),
                       QStringLiteral("FILE"))
+    , m_captureMaxOption(QStringLiteral("capture-max-mb"),
+                         QStringLiteral("Stop writing the capture at N MiB (default %1, the most "
+                                        "a replay reads).")
+                             .arg(CaptureWriter::DEFAULT_MAX_SIZE / MIB),
+                         QStringLiteral("N"))
     , m_host(QLatin1String(DEFAULT_HOST))
 {
 }
@@ -31,9 +40,10 @@ ConnectionOptions::ConnectionOptions()
 void ConnectionOptions::addTo(QCommandLineParser& parser) const
 {
     parser.addOption(m_hostOption);
-    parser.addOption(m_passwordOption);
+    m_passwordOptions.addTo(parser);
     parser.addOption(m_hmacOption);
     parser.addOption(m_captureOption);
+    parser.addOption(m_captureMaxOption);
 }
 
 bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMessage)
@@ -41,12 +51,22 @@ bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMes
     if (parser.isSet(m_hostOption)
         && !parseHost(parser.value(m_hostOption), &m_host, &m_port, errorMessage))
         return false;
-    m_password = parser.value(m_passwordOption);
+    bool passwordGiven = false;
+    if (!m_passwordOptions.read(parser, &m_password, &passwordGiven, errorMessage))
+        return false;
     m_hmac = parser.isSet(m_hmacOption);
     m_capturePath = parser.value(m_captureOption);
     if (parser.isSet(m_captureOption) && m_capturePath.isEmpty()) {
         *errorMessage = QStringLiteral("--capture needs a file name");
         return false;
+    }
+    m_captureMaxSize = CaptureWriter::DEFAULT_MAX_SIZE;
+    if (parser.isSet(m_captureMaxOption)) {
+        int megabytes = 0;
+        if (!parsePositive(QStringLiteral("capture-max-mb"), parser.value(m_captureMaxOption),
+                           &megabytes, errorMessage))
+            return false;
+        m_captureMaxSize = qint64(megabytes) * MIB;
     }
     // Anything else would be answered with a number the gateway can only refuse.
     if (!m_hmac && !isNumericPassword(m_password)) {
@@ -59,6 +79,7 @@ bool ConnectionOptions::read(const QCommandLineParser& parser, QString* errorMes
 
 bool ConnectionOptions::openCapture(CaptureWriter* writer, QString* errorMessage) const
 {
+    writer->setMaxSize(m_captureMaxSize);
     return m_capturePath.isEmpty() || writer->open(m_capturePath, errorMessage);
 }
 

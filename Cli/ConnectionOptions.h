@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PasswordOptions.h"
+
 #include <QCommandLineOption>
 #include <QString>
 
@@ -18,7 +20,7 @@ class CaptureWriter;
 
 /**
  * The gateway options that `send`, `monitor` and `run` share: --host HOST[:PORT],
- * --password PW, --hmac and --capture FILE. A host may be written as a name, an
+ * the password (see PasswordOptions), --hmac, --capture FILE and --capture-max-mb N. A host may be written as a name, an
  * IPv4 address or a bracketed IPv6 address ("[::1]:20000").
  */
 class ConnectionOptions
@@ -75,14 +77,16 @@ public:
 
 private:
     QCommandLineOption m_hostOption;
-    QCommandLineOption m_passwordOption;
+    PasswordOptions m_passwordOptions;
     QCommandLineOption m_hmacOption;
     QCommandLineOption m_captureOption;
+    QCommandLineOption m_captureMaxOption;
     QString m_host;
     quint16 m_port = DEFAULT_PORT;
     QString m_password;
     bool m_hmac = false;
     QString m_capturePath;
+    qint64 m_captureMaxSize = 0;
 };
 
 } // namespace Cli

@@ -1,6 +1,7 @@
 #include "ParseCommand.h"
 
 #include "FrameDecoder.h"
+#include "JsonOutput.h"
 #include "SubcommandParser.h"
 
 #include <KelvoDriver/Message.h>
@@ -69,7 +70,7 @@ int ParseCommand::run(const QStringList& arguments)
         if (decoder)
             object.insert(QStringLiteral("decoded"),
                           QJsonArray::fromStringList(decoder->decode(message)));
-        const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+        const QByteArray line = JsonOutput::compact(QJsonDocument(object)) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
     std::fflush(stdout);

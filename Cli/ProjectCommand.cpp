@@ -1,5 +1,6 @@
 #include "ProjectCommand.h"
 
+#include "JsonOutput.h"
 #include "ProjectValidateCommand.h"
 #include "SubcommandParser.h"
 
@@ -7,8 +8,10 @@
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/Vro/VroSerializer.h>
 #include <Devices/WebServerDeviceProperties.h>
+#include <Log/Logger.h>
 #include <Utilities/GeneralUtilities.h>
 #include <Utilities/InitSettings.h>
+#include <Utilities/OutputFile.h>
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -28,6 +31,7 @@ using Velmar::Devices::DeviceNetworkAddress;
 using Velmar::Devices::WebServerDeviceProperties;
 using Velmar::Devices::Serialization::XmlSerializer;
 using Velmar::Devices::Vro::VroSerializer;
+using Velmar::Utilities::OutputFile;
 
 namespace Velmar {
 namespace Cli {
@@ -44,7 +48,9 @@ const qint64 LARGE_FILE = 256 * 1024;
 
 void printError(const QString& message)
 {
-    std::fprintf(stderr, "kelvonet project: %s\n", message.toLocal8Bit().constData());
+    // Paths and reasons may hold what a file said: nothing of it drives the terminal.
+    std::fprintf(stderr, "kelvonet project: %s\n",
+                 Log::Logger::printable(message).toLocal8Bit().constData());
 }
 
 QJsonObject addressJson(const DeviceAddress& address)
@@ -159,8 +165,7 @@ int info(const QStringList& arguments)
             path, error.isEmpty() ? QStringLiteral("the project could not be read") : error));
         return EXIT_UNREADABLE;
     }
-    const QByteArray json
-        = QJsonDocument(projectJson(*configuration)).toJson(QJsonDocument::Compact);
+    const QByteArray json = JsonOutput::compact(QJsonDocument(projectJson(*configuration)));
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -172,7 +177,13 @@ int writeProject(const Configuration& configuration, const QString& path, bool f
                  const SubcommandParser& cli)
 {
     const QString target = XmlSerializer::projectFilePath(path);
-    if (QFileInfo::exists(target) && !force)
+    // A link, even one that points nowhere, is refused with or without --force.
+    QString reason;
+    if (!OutputFile::checkTarget(target, OutputFile::MayReplace, &reason)) {
+        printError(QStringLiteral("cannot write %1: %2").arg(target, reason));
+        return EXIT_FAILED;
+    }
+    if (OutputFile::exists(target) && !force)
         return cli.usageError(QStringLiteral("%1 exists; use --force to replace it").arg(target));
     if (!XmlSerializer::write(configuration, path)) {
         printError(QStringLiteral("%1 could not be written").arg(target));

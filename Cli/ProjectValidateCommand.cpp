@@ -1,10 +1,12 @@
 #include "ProjectValidateCommand.h"
 
+#include "JsonOutput.h"
 #include "SubcommandParser.h"
 
 #include <Devices/Configuration.h>
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/Validation/ConfigurationValidator.h>
+#include <Log/Logger.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,8 +60,8 @@ QString escaped(const QString& text)
             result += QStringLiteral("\\n");
         else if (c == QLatin1Char('\r'))
             result += QStringLiteral("\\r");
-        else if (code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0))
-            result += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        else if (Log::Logger::isUnsafe(c))
+            result += Log::Logger::printable(c);
         else
             result += c;
     }
@@ -90,7 +92,7 @@ QByteArray jsonOutput(const QList<ValidationItem>& items)
                                  {"deviceIds", ids},
                                  {"message", item.itemString()}});
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact) + '\n';
+    return JsonOutput::compact(QJsonDocument(array)) + '\n';
 }
 
 } // namespace

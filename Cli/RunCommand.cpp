@@ -7,10 +7,13 @@
 #include "ScriptRunner.h"
 #include "SubcommandParser.h"
 
+#include <Utilities/OutputFile.h>
+
 #include <QEventLoop>
-#include <QSaveFile>
 
 #include <cstdio>
+
+using Velmar::Utilities::OutputFile;
 
 namespace Velmar {
 namespace Cli {
@@ -115,8 +118,8 @@ int RunCommand::run(const QStringList& arguments)
     // file is written at the end only, so that an interrupted run leaves nothing behind.
     const QString junitPath = parser.value(junitOption);
     if (parser.isSet(junitOption)) {
-        QSaveFile probe(junitPath);
-        if (!probe.open(QIODevice::WriteOnly))
+        OutputFile probe(junitPath);
+        if (!probe.open(OutputFile::MayReplace))
             return printError(
                 QStringLiteral("cannot write %1: %2").arg(junitPath, probe.errorString()));
     }
@@ -154,9 +157,9 @@ int RunCommand::run(const QStringList& arguments)
     report.printSummary();
     if (parser.isSet(junitOption)) {
         const QString host = QStringLiteral("%1:%2").arg(connection.host()).arg(connection.port());
-        QSaveFile file(junitPath);
-        if (!file.open(QIODevice::WriteOnly) || !report.writeJUnit(&file, scriptPath, host)
-            || !file.commit())
+        OutputFile file(junitPath);
+        if (!file.open(OutputFile::MayReplace)
+            || !report.writeJUnit(file.device(), scriptPath, host) || !file.commit())
             return printError(
                 QStringLiteral("cannot write %1: %2").arg(junitPath, file.errorString()));
     }

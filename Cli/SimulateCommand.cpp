@@ -1,5 +1,6 @@
 #include "SimulateCommand.h"
 
+#include "PasswordOptions.h"
 #include "SubcommandParser.h"
 
 #include <Simulator/GatewaySimulator.h>
@@ -78,9 +79,7 @@ int SimulateCommand::run(const QStringList& arguments)
         QStringLiteral("Authentication: %1 (default none, or password when --password is given).")
             .arg(GatewaySimulator::authModeNames().join(QLatin1String(", "))),
         QStringLiteral("MODE"));
-    const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("The gateway password."),
-                                            QStringLiteral("PW"));
+    const PasswordOptions passwordOptions(QStringLiteral("The gateway password."));
     const QCommandLineOption faultOption(
         QStringLiteral("fault"),
         QStringLiteral("Fault to inject; may be repeated: %1.")
@@ -109,9 +108,10 @@ int SimulateCommand::run(const QStringList& arguments)
                        "them is closed as it is accepted.")
             .arg(GatewaySimulator::DEFAULT_MAX_SESSIONS),
         QStringLiteral("N"));
-    parser.addOptions({bindOption, portOption, authOption, passwordOption, faultOption,
-                       ackDelayOption, closeAfterOption, replayOption, replayEventsOption,
-                       maxSessionsOption});
+    parser.addOptions({bindOption, portOption, authOption});
+    passwordOptions.addTo(parser);
+    parser.addOptions({faultOption, ackDelayOption, closeAfterOption, replayOption,
+                       replayEventsOption, maxSessionsOption});
 
     int exitCode = 0;
     if (!cli.parse(arguments, &exitCode))
@@ -131,15 +131,19 @@ int SimulateCommand::run(const QStringList& arguments)
         return cli.usageError(
             QStringLiteral("invalid port '%1'").arg(parser.value(portOption)));
 
+    QString password;
+    bool passwordGiven = false;
+    QString passwordError;
+    if (!passwordOptions.read(parser, &password, &passwordGiven, &passwordError))
+        return cli.usageError(passwordError);
     GatewaySimulator::AuthMode authMode
-        = parser.isSet(passwordOption) ? GatewaySimulator::AuthPassword : GatewaySimulator::AuthNone;
+        = passwordGiven ? GatewaySimulator::AuthPassword : GatewaySimulator::AuthNone;
     if (parser.isSet(authOption)
         && !GatewaySimulator::authModeFromName(parser.value(authOption), &authMode))
         return cli.usageError(
             QStringLiteral("unknown authentication '%1' (use %2)")
                 .arg(parser.value(authOption),
                      GatewaySimulator::authModeNames().join(QLatin1String(", "))));
-    const QString password = parser.value(passwordOption);
     if (authMode != GatewaySimulator::AuthNone && password.isEmpty())
         return cli.usageError(QStringLiteral("--auth %1 needs --password")
                                   .arg(GatewaySimulator::authModeName(authMode)));

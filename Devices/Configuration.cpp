@@ -248,28 +248,28 @@ void Configuration::getDevicesByGroup(QList<BaseDeviceProperties*>& out,
                                       BaseDeviceProperties::DeviceGroup group, int serverId,
                                       bool limitSources) const
 {
-    // Only what this call appends is limited: the caller's own entries stay as they are.
-    QList<BaseDeviceProperties*> found;
     for (BaseDeviceProperties* device : m_devices) {
         if (device->deviceGroup() == group
             && (serverId == -1 || serverOf(device->id()) == serverId))
-            found.append(device);
+            out.append(device);
     }
-    if (group == BaseDeviceProperties::GroupSoundSources && limitSources) {
-        const bool multichannel = soundSystemType(serverId) == Multichannel;
-        if (multichannel) {
-            found.erase(std::remove_if(found.begin(), found.end(),
-                                       [](const BaseDeviceProperties* source) {
-                                           return source->address().areaId()
-                                                  > MAX_MULTICHANNEL_SOURCE_AREA;
-                                       }),
-                        found.end());
-        }
-        const int limit = multichannel ? MAX_MULTICHANNEL_SOURCES : MAX_MONOCHANNEL_SOURCES;
-        while (found.size() > limit)
-            found.removeLast();
+    if (group != BaseDeviceProperties::GroupSoundSources || !limitSources)
+        return;
+    // The limit is on the whole list the caller gets, its own earlier entries included.
+    const bool multichannel = soundSystemType(serverId) == Multichannel;
+    if (multichannel) {
+        out.erase(std::remove_if(out.begin(), out.end(),
+                                 [](const BaseDeviceProperties* device) {
+                                     return device->deviceGroup()
+                                                == BaseDeviceProperties::GroupSoundSources
+                                            && device->address().areaId()
+                                                   > MAX_MULTICHANNEL_SOURCE_AREA;
+                                 }),
+                  out.end());
     }
-    out.append(found);
+    const int limit = multichannel ? MAX_MULTICHANNEL_SOURCES : MAX_MONOCHANNEL_SOURCES;
+    while (out.size() > limit)
+        out.removeLast();
 }
 
 int Configuration::soundSystemType(int deviceId) const

@@ -111,9 +111,10 @@ public:
                           int serverId) const;
     /**
      * Appends the devices of @p group linked to @p serverId (any server for -1). With
-     * @p limitSources, sound sources are limited to what the gateway's sound system can
-     * address: areas 1 to 4 and at most 4 sources on a multichannel system, at most 8 on a
-     * monochannel one.
+     * @p limitSources and the sound sources group, @p out as a whole (entries it held before
+     * included) is then limited to what the gateway's sound system can address: on a
+     * multichannel system every source of an area above 4 is dropped, and the list is cut
+     * from its end to at most 4 entries (8 on a monochannel system).
      */
     void getDevicesByGroup(QList<BaseDeviceProperties*>& out,
                            BaseDeviceProperties::DeviceGroup group, int serverId,

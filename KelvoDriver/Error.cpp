@@ -32,6 +32,15 @@ Error::Error(ErrorType errorType, const QString& detail)
 {
 }
 
+Error Error::translatable(ErrorType errorType, const char* sourceText,
+                          const QStringList& arguments)
+{
+    Error error(errorType);
+    error.m_detailSource = QByteArray(sourceText);
+    error.m_detailArguments = arguments;
+    return error;
+}
+
 Error::ErrorType Error::errorType() const
 {
     return m_errorType;
@@ -39,14 +48,29 @@ Error::ErrorType Error::errorType() const
 
 QString Error::detail() const
 {
-    return m_detail;
+    if (m_detailSource.isEmpty())
+        return m_detail;
+    const QString text = tr(m_detailSource.constData());
+    const QStringList& a = m_detailArguments;
+    // All at once: an argument holding "%2" must not be filled in turn.
+    switch (a.size()) {
+    case 0:
+        return text;
+    case 1:
+        return text.arg(a.at(0));
+    case 2:
+        return text.arg(a.at(0), a.at(1));
+    default:
+        return text.arg(a.at(0), a.at(1), a.at(2));
+    }
 }
 
 QString Error::errorMessage() const
 {
-    if (m_detail.isEmpty())
+    const QString extra = detail();
+    if (extra.isEmpty())
         return codeMessage();
-    return codeMessage() + QLatin1Char('\n') + m_detail;
+    return codeMessage() + QLatin1Char('\n') + extra;
 }
 
 QString Error::codeMessage() const

@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace Velmar {
 namespace KelvoDriver {
@@ -55,8 +56,17 @@ public:
      */
     Error(ErrorType errorType, const QString& detail);
 
+    /**
+     * An error whose extra line is @p sourceText, a text of this class's translation
+     * context (marked with QT_TRANSLATE_NOOP("Error", ...)), with "%1" to "%3" filled from
+     * @p arguments. The line is translated each time it is read: a message shown again
+     * after a language change is in the new language, detail included.
+     */
+    static Error translatable(ErrorType errorType, const char* sourceText,
+                              const QStringList& arguments = QStringList());
+
     ErrorType errorType() const;
-    /** The extra line given at construction, or an empty string. */
+    /** The extra line given at construction, in the current language, or an empty string. */
     QString detail() const;
 
     /**
@@ -72,7 +82,9 @@ public:
 
     bool operator==(const Error& other) const
     {
-        return m_errorType == other.m_errorType && m_detail == other.m_detail;
+        return m_errorType == other.m_errorType && m_detail == other.m_detail
+               && m_detailSource == other.m_detailSource
+               && m_detailArguments == other.m_detailArguments;
     }
     bool operator!=(const Error& other) const { return !(*this == other); }
 
@@ -81,6 +93,9 @@ private:
 
     ErrorType m_errorType;
     QString m_detail;
+    // A translatable detail: its source text and what fills its place markers.
+    QByteArray m_detailSource;
+    QStringList m_detailArguments;
 };
 
 } // namespace KelvoDriver

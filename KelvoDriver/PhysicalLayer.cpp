@@ -1,5 +1,7 @@
 #include "PhysicalLayer.h"
 
+#include "HandshakeMask.h"
+
 namespace Velmar {
 namespace KelvoDriver {
 
@@ -14,6 +16,11 @@ PhysicalLayer::~PhysicalLayer() = default;
 KelvoEnums::ConnectionType PhysicalLayer::connectionType() const
 {
     return m_connectionType;
+}
+
+QString PhysicalLayer::loggedFrame(const QString& frame) const
+{
+    return m_masksSecrets ? HandshakeMask::masked(frame) : frame;
 }
 
 } // namespace KelvoDriver

@@ -28,6 +28,12 @@ public:
 
     /** The connection type given at construction; it only tags the traffic log. */
     KelvoEnums::ConnectionType connectionType() const;
+    /**
+     * Set by the connection while the steps of its handshake that carry secrets
+     * last: the traffic log then shows those frames masked (HandshakeMask).
+     */
+    void setMasksSecrets(bool masks) { m_masksSecrets = masks; }
+    bool masksSecrets() const { return m_masksSecrets; }
 
     virtual QAbstractSocket::SocketState state() const = 0;
     /** When true the link refuses to send. */
@@ -55,6 +61,11 @@ signals:
 
 protected:
     const KelvoEnums::ConnectionType m_connectionType;
+    /** The text the traffic log shows of @p frame. */
+    QString loggedFrame(const QString& frame) const;
+
+private:
+    bool m_masksSecrets = false;
 };
 
 } // namespace KelvoDriver

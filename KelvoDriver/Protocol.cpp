@@ -2,6 +2,7 @@
 
 #include "Encrypter.h"
 #include "HandshakeHash.h"
+#include "HandshakeMask.h"
 #include "HexStringConverter.h"
 #include "MessageQueue.h"
 #include "PhysicalLayer.h"
@@ -201,7 +202,8 @@ QString Protocol::connectionTypeFrame(KelvoEnums::ConnectionType type)
 void Protocol::onMessageReceived(const QString& messageText)
 {
     if (m_observer)
-        m_observer->frameTravelled(m_type, TrafficObserver::Received, messageText, false);
+        m_observer->frameTravelled(m_type, TrafficObserver::Received, messageText,
+                                   isSecret(messageText));
     const Message frame(messageText);
     const KelvoEnums::MessageType kind = frame.messageType;
 
@@ -238,9 +240,9 @@ void Protocol::onMessageReceived(const QString& messageText)
             if (m_authMode != 1 && m_authMode != 2) {
                 fail(Error::ErrorHandshakeFailed);
             } else if (!m_hmac) {
-                refuseAndFail(Error::tr("The gateway asked for the HMAC method."));
+                refuseAndFail(QT_TRANSLATE_NOOP("Error", "The gateway asked for the HMAC method."));
             } else if (sendDirect(Message::MSG_ACK)) {
-                m_status = KelvoEnums::StatusWaitingForHMACHandshake_1;
+                enterSecretStep(KelvoEnums::StatusWaitingForHMACHandshake_1);
             }
             return;
         default:
@@ -254,7 +256,8 @@ void Protocol::onMessageReceived(const QString& messageText)
             return;
         }
         m_status = KelvoEnums::StatusTimeoutAfterError;
-        fail(Error::ErrorAccess);
+        fail(Error::translatable(Error::ErrorAccess,
+                                 QT_TRANSLATE_NOOP("Error", "The gateway refused the password.")));
         return;
 
     case KelvoEnums::StatusWaitingForHMACHandshake_1:
@@ -267,7 +270,9 @@ void Protocol::onMessageReceived(const QString& messageText)
 
     case KelvoEnums::StatusWaitingForHMACHandshake_2:
         if (kind == KelvoEnums::MessageNack) {
-            fail(Error::ErrorHandshakeFailed);
+            fail(Error::translatable(
+                Error::ErrorHandshakeFailed,
+                QT_TRANSLATE_NOOP("Error", "The gateway refused the password.")));
             return;
         }
         if (kind == KelvoEnums::MessageHMACHandshake && hmacGatewayProofMatches(frame)) {
@@ -305,12 +310,13 @@ void Protocol::answerNonce(const Message& frame)
         return;
     }
     if (m_hmac) {
-        refuseAndFail(Error::tr("The gateway asked for the numeric password method."));
+        refuseAndFail(
+            QT_TRANSLATE_NOOP("Error", "The gateway asked for the numeric password method."));
         return;
     }
     const QString nonce = frame.text.mid(2, frame.text.size() - 4);
-    m_status = KelvoEnums::StatusWaitingForConfirmAuthorization;
-    sendDirect(Message::createPasswordMessage(Encrypter::Encrypt(nonce, m_password)), true);
+    enterSecretStep(KelvoEnums::StatusWaitingForConfirmAuthorization);
+    sendDirect(Message::createPasswordMessage(Encrypter::Encrypt(nonce, m_password)));
 }
 
 void Protocol::onConnected()
@@ -332,6 +338,7 @@ void Protocol::onDisconnected()
         return;
     }
     m_guard.interrupt();
+    m_cutOffAt = isHandshakeStatus() ? m_status : KelvoEnums::StatusClosed;
     if (KelvoEnums::authenticatedStatus(m_status)) {
         m_status = KelvoEnums::StatusClosed;
         if (m_reconnectInterval > 0) {
@@ -348,9 +355,15 @@ void Protocol::onDisconnected()
 void Protocol::onCommunicationError(const Error& error)
 {
     const ReentryGuard::Scope scope(m_guard);
+    // "Connection was closed!" alone does not say how far the login had got.
+    const KelvoEnums::ConnectionStatus step = isHandshakeStatus() ? m_status : m_cutOffAt;
+    m_cutOffAt = KelvoEnums::StatusClosed;
+    const Error reported = error.detail().isEmpty()
+                               ? handshakeError(error.errorType(), false, step)
+                               : error;
     handleError();
     if (scope.alive())
-        emit communicationError(error);
+        emit communicationError(reported);
 }
 
 void Protocol::onConnectionError(const Error& error)
@@ -393,7 +406,7 @@ void Protocol::onWaitForResponseTick()
     m_responseTimer.stop();
 
     if (isHandshakeStatus()) {
-        fail(Error::ErrorHandshakeFailed);
+        fail(handshakeError(Error::ErrorHandshakeFailed, true, m_status));
         return;
     }
     if (m_status != KelvoEnums::StatusWaitingForServerAck)
@@ -405,9 +418,13 @@ void Protocol::onWaitForResponseTick()
         executeNextMessage();
     } else if (m_queue->isEmpty(Message::PriorityLow)) {
         // Closing because the gateway went silent is no routine close: the owner hears why.
+        const QString unanswered = m_currentMessage ? m_currentMessage->text : QString();
         reset();
-        if (scope.alive())
-            emit communicationError(Error(Error::ErrorTimeout));
+        if (scope.alive()) {
+            emit communicationError(Error::translatable(
+                Error::ErrorTimeout, QT_TRANSLATE_NOOP("Error", "No acknowledge for %1 within %2 s"),
+                {unanswered, responseSeconds()}));
+        }
         return;
     } else if (m_link) {
         reopenLink();
@@ -446,6 +463,7 @@ void Protocol::reopenLink()
 
 void Protocol::openLink()
 {
+    m_cutOffAt = KelvoEnums::StatusClosed;
     m_guard.interrupt();
     const ReentryGuard::Scope scope(m_guard);
     // A connection that is still up is dropped first; the disconnect it reports is ours.
@@ -455,8 +473,10 @@ void Protocol::openLink()
         return;
     m_disconnectIsOurOwn = false;
     // A receiver of that disconnect may have closed or reconfigured the connection.
-    if (!scope.interrupted())
+    if (!scope.interrupted()) {
+        m_link->setMasksSecrets(false);
         m_link->open();
+    }
 }
 
 void Protocol::applyDefaultReconnectOptions()
@@ -495,20 +515,24 @@ bool Protocol::reportMessage(const Message& frame)
     return !scope.interrupted();
 }
 
-bool Protocol::sendDirect(const QString& frame, bool isPasswordAnswer)
+bool Protocol::sendDirect(const QString& frame)
 {
     if (!m_link)
         return false;
     const ReentryGuard::Scope scope(m_guard);
     const Message message(frame);
     if (m_link->send(message) && m_observer && scope.alive())
-        m_observer->frameTravelled(m_type, TrafficObserver::Sent, message.text, isPasswordAnswer);
+        m_observer->frameTravelled(m_type, TrafficObserver::Sent, message.text,
+                                   isSecret(message.text));
     return !scope.interrupted();
 }
 
 void Protocol::setAuthenticated(bool executeForEveryType)
 {
     m_responseTimer.stop();
+    if (m_link)
+        m_link->setMasksSecrets(false);
+    m_cutOffAt = KelvoEnums::StatusClosed;
     {
         const ReentryGuard::Scope scope(m_guard);
         emit authenticated();
@@ -520,18 +544,63 @@ void Protocol::setAuthenticated(bool executeForEveryType)
         executeNextMessage();
 }
 
-void Protocol::fail(Error::ErrorType code, const QString& detail)
+void Protocol::fail(const Error& error)
 {
     const ReentryGuard::Scope scope(m_guard);
     reset();
     if (scope.alive())
-        emit communicationError(Error(code, detail));
+        emit communicationError(error);
 }
 
-void Protocol::refuseAndFail(const QString& detail)
+void Protocol::refuseAndFail(const char* detailSource)
 {
     if (sendDirect(Message::MSG_NACK))
-        fail(Error::ErrorHandshakeFailed, detail);
+        fail(Error::translatable(Error::ErrorHandshakeFailed, detailSource));
+}
+
+Error Protocol::handshakeError(Error::ErrorType code, bool timedOut,
+                               KelvoEnums::ConnectionStatus status) const
+{
+    const char* timeout = nullptr;
+    const char* cutOff = nullptr;
+    switch (status) {
+    case KelvoEnums::StatusWaitingForOpen:
+        timeout = QT_TRANSLATE_NOOP("Error", "No greeting from the gateway within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error", "Cut off while waiting for the gateway's greeting.");
+        break;
+    case KelvoEnums::StatusWaitingForAuthorization:
+        timeout = QT_TRANSLATE_NOOP("Error", "No answer to the connection type within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error",
+                                   "Cut off while waiting for the answer to the connection type.");
+        break;
+    case KelvoEnums::StatusWaitingForConfirmAuthorization:
+        timeout = QT_TRANSLATE_NOOP("Error", "No answer to the password within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error",
+                                   "Cut off while waiting for the answer to the password.");
+        break;
+    case KelvoEnums::StatusWaitingForHMACHandshake_1:
+        timeout = QT_TRANSLATE_NOOP("Error", "No HMAC challenge from the gateway within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error",
+                                   "Cut off while waiting for the gateway's HMAC challenge.");
+        break;
+    case KelvoEnums::StatusWaitingForHMACHandshake_2:
+        timeout = QT_TRANSLATE_NOOP("Error", "No HMAC proof from the gateway within %1 s.");
+        cutOff = QT_TRANSLATE_NOOP("Error", "Cut off while waiting for the gateway's HMAC proof.");
+        break;
+    case KelvoEnums::StatusClosed:
+    case KelvoEnums::StatusIdle:
+    case KelvoEnums::StatusWaitingForServerAck:
+    case KelvoEnums::StatusTimeoutAfterError:
+        return Error(code);
+    }
+    if (timedOut)
+        return Error::translatable(code, timeout, {responseSeconds()});
+    return Error::translatable(code, cutOff);
+}
+
+QString Protocol::responseSeconds() const
+{
+    return QString::number(m_responseTimer.interval() / 1000.0);
 }
 
 void Protocol::scheduleReconnect(int milliseconds)
@@ -556,7 +625,7 @@ void Protocol::hmacClientStep(const Message& frame)
     hash.addData(HMAC_CLIENT_CONSTANT_A);
     hash.addData(HMAC_CLIENT_CONSTANT_B);
     const QByteArray proof = hash.result();
-    m_status = KelvoEnums::StatusWaitingForHMACHandshake_2;
+    enterSecretStep(KelvoEnums::StatusWaitingForHMACHandshake_2);
     sendDirect(Message::createHMACClientMessage(HexStringConverter::HexToIntString(m_clientRandom),
                                                 HexStringConverter::HexToIntString(proof)));
 }
@@ -569,6 +638,26 @@ bool Protocol::hmacGatewayProofMatches(const Message& frame) const
     hash.addData(m_clientRandom);
     const QString expected = HexStringConverter::HexToHexString(hash.result());
     return !expected.isEmpty() && HexStringConverter::IntStringToHex(frame.where) == expected;
+}
+
+void Protocol::enterSecretStep(KelvoEnums::ConnectionStatus status)
+{
+    m_status = status;
+    // Set before the step's frames travel: the link logs them as they go.
+    if (m_link)
+        m_link->setMasksSecrets(true);
+}
+
+bool Protocol::isSecret(const QString& frame) const
+{
+    switch (m_status) {
+    case KelvoEnums::StatusWaitingForConfirmAuthorization:
+    case KelvoEnums::StatusWaitingForHMACHandshake_1:
+    case KelvoEnums::StatusWaitingForHMACHandshake_2:
+        return HandshakeMask::isSecretShape(frame);
+    default:
+        return false;
+    }
 }
 
 bool Protocol::isHandshakeStatus() const

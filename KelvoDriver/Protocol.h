@@ -120,17 +120,32 @@ private:
     // These return false when the connection they acted on is gone meanwhile (a send
     // that failed at once, a receiver that closed or deleted it): the caller stops.
     bool executeNextMessage();
-    bool sendDirect(const QString& frame, bool isPasswordAnswer = false);
+    bool sendDirect(const QString& frame);
     bool reportMessage(const Message& frame);
     void answerNonce(const Message& frame);
     void setAuthenticated(bool executeForEveryType);
-    void fail(Error::ErrorType code, const QString& detail = QString());
-    /** Sends the not-acknowledge, then fails with ErrorHandshakeFailed. */
-    void refuseAndFail(const QString& detail = QString());
+    void fail(const Error& error);
+    /**
+     * Sends the not-acknowledge, then fails with ErrorHandshakeFailed and the translatable
+     * @p detailSource (of the context "Error") as its detail line.
+     */
+    void refuseAndFail(const char* detailSource = nullptr);
+    /**
+     * An error of code @p code whose detail says which step of the handshake was being
+     * waited for: given up after the response time, or cut off by the link.
+     */
+    Error handshakeError(Error::ErrorType code, bool timedOut,
+                         KelvoEnums::ConnectionStatus status) const;
+    /** The response time in seconds, as a detail line shows it. */
+    QString responseSeconds() const;
     void scheduleReconnect(int milliseconds);
     void hmacClientStep(const Message& frame);
     bool hmacGatewayProofMatches(const Message& frame) const;
     bool isHandshakeStatus() const;
+    /** Moves to a handshake step whose frames carry secrets; see HandshakeMask. */
+    void enterSecretStep(KelvoEnums::ConnectionStatus status);
+    /** Whether @p frame, travelling now, is a secret of the handshake. */
+    bool isSecret(const QString& frame) const;
     bool noUrgentMessageWaiting() const;
     void applyDefaultReconnectOptions();
 
@@ -141,6 +156,8 @@ private:
     int m_reconnectInterval = -1;
     bool m_reconnectOnResponseTimeout = false;
     KelvoEnums::ConnectionStatus m_status = KelvoEnums::StatusClosed;
+    // The handshake step a link that went down was at: its error comes after the disconnect.
+    KelvoEnums::ConnectionStatus m_cutOffAt = KelvoEnums::StatusClosed;
     QTimer m_responseTimer;
     QTimer m_reconnectTimer;
     QString m_password;

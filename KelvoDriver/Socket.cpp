@@ -129,7 +129,7 @@ bool Socket::send(const Message& message)
     m_socket->flush();
     if (scope.interrupted())
         return false;
-    Logger(Logger::Trace) << peerTag() << sentTag(message.priority) << message.text;
+    Logger(Logger::Trace) << peerTag() << sentTag(message.priority) << loggedFrame(message.text);
     return true;
 }
 
@@ -195,7 +195,7 @@ void Socket::onReadyRead()
                        .arg(FrameSplitter::MAX_BUFFERED_SIZE);
         }
         for (const QString& frame : frames) {
-            Logger(Logger::Trace) << tag << receivedTag() << frame;
+            Logger(Logger::Trace) << tag << receivedTag() << loggedFrame(frame);
             emit messageReceived(frame);
             if (scope.interrupted())
                 return;

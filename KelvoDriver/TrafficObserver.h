@@ -24,11 +24,12 @@ public:
 
     /**
      * @p connection is the type of the connection that carried @p frame.
-     * @p isPasswordAnswer marks the numeric password answer: it answers one
-     * nonce only, but a record that others read should not show it.
+     * @p isSecret marks the numeric password answer and the HMAC randoms and
+     * proofs: with them a password can be tried offline, so a record keeps
+     * them masked (HandshakeMask::masked()).
      */
     virtual void frameTravelled(KelvoEnums::ConnectionType connection, Direction direction,
-                                const QString& frame, bool isPasswordAnswer)
+                                const QString& frame, bool isSecret)
         = 0;
 
 protected:

@@ -2,13 +2,17 @@
 
 #include "HostValidator.h"
 #include "LogExporter.h"
+#include "MaskedItemDelegate.h"
+#include "StatusLabel.h"
 #include "TesterSettings.h"
 
 #include <KelvoDriver/Driver.h>
 #include <KelvoDriver/KelvoEnums.h>
 #include <KelvoDriver/Message.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,11 +26,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalMapper>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -50,6 +56,11 @@ static const int DEFAULT_PORT = 20000;
 static const double LOOP_PERIODS[] = {0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 1, 2, 3, 4, 5, 10};
 static const int LOOP_PERIOD_COUNT = int(sizeof(LOOP_PERIODS) / sizeof(LOOP_PERIODS[0]));
 static const int PRIORITY_COUNT = 3;
+// A state, an error and its detail.
+static const int STATUS_LINES = 3;
+// Narrower than the frames it holds would need, so that the longest translation fits a
+// window 1024 pixels wide; the box takes any room there is.
+static const int FRAME_BOX_MINIMUM_WIDTH = 150;
 // The outgoing queue drops shorter frames without a word.
 static const int MIN_FRAME_LENGTH = 4;
 
@@ -79,12 +90,26 @@ KelvoTab::KelvoTab(QWidget* parent)
     mainLayout->addWidget(createConnectionRow());
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(createStatusGrid(), 0, Qt::AlignTop);
+    QWidget* statusGrid = createStatusGrid();
+    middle->addWidget(statusGrid, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     for (int i = 0; i < LINE_COUNT; ++i)
         lines->addWidget(createSendLine(i));
     middle->addLayout(lines, 1);
     mainLayout->addLayout(middle);
+    // The labels keep one height whatever they say, room for a state, an error and its
+    // detail, and the send lines are spaced to match: a long error pushes nothing apart.
+    const int labelHeight
+        = qMax(30, STATUS_LINES * m_commandLabel->fontMetrics().lineSpacing() + 4);
+    m_eventLabel->setFixedHeight(labelHeight);
+    m_commandLabel->setFixedHeight(labelHeight);
+    const int gridSpacing
+        = qMax(0, static_cast<QGridLayout*>(statusGrid->layout())->verticalSpacing());
+    const int rowHeight = lines->itemAt(0)->sizeHint().height();
+    const int gaps = LINE_COUNT - 1;
+    const int lineSpacing
+        = (2 * labelHeight + gridSpacing - LINE_COUNT * rowHeight + gaps - 1) / gaps;
+    lines->setSpacing(qMax(lineSpacing, mainLayout->spacing()));
 
     auto* clearRow = new QHBoxLayout;
     clearRow->addStretch(1);
@@ -113,6 +138,21 @@ KelvoTab::KelvoTab(QWidget* parent)
 
     for (QComboBox* box : historyBoxes())
         setUpHistoryBox(box);
+    m_passwordListDelegate = new MaskedItemDelegate(this);
+    m_passwordBox->view()->setItemDelegate(m_passwordListDelegate);
+    m_passwordPopupDelegate = new MaskedItemDelegate(this);
+    m_passwordBox->completer()->popup()->setItemDelegate(m_passwordPopupDelegate);
+    setPasswordShown(false);
+    connect(m_showPasswordButton, &QToolButton::toggled, this,
+            [this](bool shown) { setPasswordShown(shown); });
+    for (int i = 0; i < LINE_COUNT; ++i) {
+        // Enter in a frame box sends its line, as its Send button would.
+        QPushButton* send = m_lines[i].sendButton;
+        connect(m_lines[i].frameBox->lineEdit(), &QLineEdit::returnPressed, send, [send] {
+            if (send->isEnabled())
+                send->click();
+        });
+    }
 
     m_logModel = new QStandardItemModel(0, ColumnCount, this);
     m_logView->setModel(m_logModel);
@@ -185,6 +225,9 @@ QWidget* KelvoTab::createConnectionRow()
     m_passwordBox->setObjectName(QStringLiteral("passwordBox"));
     m_passwordBox->setEditable(true);
     m_passwordBox->setMinimumWidth(240);
+    m_showPasswordButton = new QToolButton(row);
+    m_showPasswordButton->setObjectName(QStringLiteral("showPasswordButton"));
+    m_showPasswordButton->setCheckable(true);
 
     m_hmacCheck = new QCheckBox(QStringLiteral("HMAC"), row);
     m_hmacCheck->setObjectName(QStringLiteral("hmacCheck"));
@@ -193,6 +236,7 @@ QWidget* KelvoTab::createConnectionRow()
     layout->addWidget(m_hostBox);
     layout->addWidget(m_passwordLabel);
     layout->addWidget(m_passwordBox);
+    layout->addWidget(m_showPasswordButton);
     layout->addWidget(m_hmacCheck);
     layout->addStretch(1);
     return row;
@@ -205,15 +249,8 @@ QWidget* KelvoTab::createStatusGrid()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto makeLabel = [grid](const QString& name) {
-        auto* label = new QLabel(grid);
+        auto* label = new StatusLabel(grid);
         label->setObjectName(name);
-        label->setAlignment(Qt::AlignCenter);
-        // Error texts and refused input are shown as they are, never as markup.
-        label->setTextFormat(Qt::PlainText);
-        // An error adds a second line (and a long one a third): grow rather than cut it.
-        label->setMinimumHeight(30);
-        label->setMinimumWidth(200);
-        label->setWordWrap(true);
         label->setStyleSheet(GREEN_STYLE);
         return label;
     };
@@ -250,7 +287,7 @@ QWidget* KelvoTab::createSendLine(int index)
     line.frameBox = new QComboBox(row);
     line.frameBox->setObjectName(QStringLiteral("frameBox") + n);
     line.frameBox->setEditable(true);
-    line.frameBox->setMinimumWidth(200);
+    line.frameBox->setMinimumWidth(FRAME_BOX_MINIMUM_WIDTH);
     line.frameBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     line.sendButton = new QPushButton(row);
     line.sendButton->setObjectName(QStringLiteral("sendButton") + n);
@@ -289,6 +326,7 @@ void KelvoTab::setUpHistoryBox(QComboBox* box)
         // The history is offered in a list, never written into the text: what goes to a
         // plant is what the user typed or picked.
         completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->popup()->installEventFilter(this);
     }
     connect(box->lineEdit(), SIGNAL(editingFinished()), m_editMapper, SLOT(map()));
     m_editMapper->setMapping(box->lineEdit(), box);
@@ -351,9 +389,42 @@ void KelvoTab::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+bool KelvoTab::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press outside a history popup only closes it, and the click is lost: a click on
+    // Send (or any button of the tab) must still do what it says.
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* popup = qobject_cast<QWidget*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (popup && popup->isVisible() && mouse->button() == Qt::LeftButton
+            && !popup->rect().contains(mouse->pos())) {
+            auto* button
+                = qobject_cast<QAbstractButton*>(QApplication::widgetAt(mouse->globalPos()));
+            if (button && isAncestorOf(button) && button->isEnabled()) {
+                popup->hide();
+                button->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KelvoTab::setPasswordShown(bool shown)
+{
+    m_passwordBox->lineEdit()->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    m_passwordListDelegate->setMasked(!shown);
+    m_passwordPopupDelegate->setMasked(!shown);
+    m_passwordBox->view()->viewport()->update();
+    m_passwordBox->completer()->popup()->viewport()->update();
+    m_showPasswordButton->setText(shown ? tr("Hide") : tr("Show"));
+    m_showPasswordButton->setToolTip(shown ? tr("Hide the password") : tr("Show the password"));
+}
+
 void KelvoTab::retranslate()
 {
     paintEventTexts();
+    setPasswordShown(m_showPasswordButton->isChecked());
     m_closeSendButton->setText(tr("Close Send"));
     m_hostLabel->setText(tr("Remote Host"));
     m_passwordLabel->setText(tr("Remote Password"));
@@ -376,7 +447,6 @@ void KelvoTab::retranslate()
             line.priorityBox->addItem(tr("Queue %1").arg(i));
         if (priority >= 0)
             line.priorityBox->setCurrentIndex(priority);
-        line.priorityBox->setMinimumWidth(qMax(70, line.priorityBox->minimumSizeHint().width()));
 
         const int period = line.periodBox->currentIndex();
         line.periodBox->clear();
@@ -384,6 +454,20 @@ void KelvoTab::retranslate()
             line.periodBox->addItem(QString::number(seconds) + tr(" sec"), seconds);
         if (period >= 0)
             line.periodBox->setCurrentIndex(period);
+    }
+    // An explicit minimum is what a layout keeps to: it holds the longest entry, and is the
+    // same on every line so that the lines stay in columns.
+    int priorityWidth = 70;
+    int periodWidth = 0;
+    for (const LineControls& line : m_lines) {
+        for (const QComboBox* box : {line.priorityBox, line.periodBox}) {
+            int& width = box == line.priorityBox ? priorityWidth : periodWidth;
+            width = qMax(width, qMax(box->sizeHint().width(), box->minimumSizeHint().width()));
+        }
+    }
+    for (LineControls& line : m_lines) {
+        line.priorityBox->setMinimumWidth(priorityWidth);
+        line.periodBox->setMinimumWidth(periodWidth);
     }
 }
 
@@ -475,6 +559,9 @@ void KelvoTab::onEditingFinished(QWidget* widget)
     }
     if (text.trimmed().isEmpty())
         return;
+    // Input the tab refuses to act on would come back from the history to be refused again.
+    if (!isAcceptedInput(box))
+        return;
     int row = model->stringList().indexOf(text);
     if (row < 0) {
         row = model->rowCount();
@@ -484,6 +571,23 @@ void KelvoTab::onEditingFinished(QWidget* widget)
     // What was typed last is what the next start shows.
     if (box->currentIndex() != row)
         box->setCurrentIndex(row);
+}
+
+bool KelvoTab::isAcceptedInput(const QComboBox* box) const
+{
+    const QString text = box->currentText();
+    if (box == m_hostBox)
+        return isValidPort(portOf(text));
+    if (box == m_passwordBox)
+        return isUsablePassword(text, m_hmacCheck->isChecked());
+    return isSendable(text);
+}
+
+void KelvoTab::rememberConnectionInputs()
+{
+    // What a connection was opened with is worth keeping, typed before HMAC was ticked or not.
+    onEditingFinished(m_hostBox);
+    onEditingFinished(m_passwordBox);
 }
 
 bool KelvoTab::checkConnectionInputs(bool monitor)
@@ -585,6 +689,9 @@ void KelvoTab::onSend(int line)
     // A refusal of an earlier attempt no longer applies; the connection may be live.
     if (isRefusal(m_commandState.shown))
         showLiveCommandState();
+    onEditingFinished(m_lines[line - 1].frameBox);
+    if (m_driver->actionConnectionStatus() == KelvoEnums::StatusClosed)
+        rememberConnectionInputs();
     setLineEnabled(line, false);
     setConnectionInputsEnabled(false);
     const LineControls& controls = m_lines[line - 1];
@@ -703,6 +810,7 @@ void KelvoTab::onOpenMonitorClicked()
         return;
     }
 
+    rememberConnectionInputs();
     setEventState(Shown::Connecting);
     m_driver->setMonitorConnection(hostOf(hostText), quint16(portOf(hostText)),
                                    m_hmacCheck->isChecked(), m_passwordBox->currentText());
@@ -903,33 +1011,33 @@ void KelvoTab::paintEventTexts()
     switch (state.shown) {
     case Shown::Disconnected:
         m_eventButton->setText(tr("Open Event"));
-        m_eventLabel->setText(state.error.errorType() != Error::ErrorNone
+        m_eventLabel->setStatusText(state.error.errorType() != Error::ErrorNone
                                   ? tr("Event Disconnected \n%1").arg(state.error.errorMessage())
                                   : tr("Event Disconnected"));
         break;
     case Shown::Connecting:
         m_eventButton->setText(tr("Connecting..."));
-        m_eventLabel->setText(tr("Connecting..."));
+        m_eventLabel->setStatusText(tr("Connecting..."));
         break;
     case Shown::Closing:
         m_eventButton->setText(tr("Closing..."));
-        m_eventLabel->setText(tr("Closing..."));
+        m_eventLabel->setStatusText(tr("Closing..."));
         break;
     case Shown::Authenticating:
         m_eventButton->setText(tr("Close Event"));
-        m_eventLabel->setText(tr("Authenticating..."));
+        m_eventLabel->setStatusText(tr("Authenticating..."));
         break;
     case Shown::Connected:
         m_eventButton->setText(tr("Close Event"));
-        m_eventLabel->setText(tr("Event Connected"));
+        m_eventLabel->setStatusText(tr("Event Connected"));
         break;
     case Shown::InvalidPort:
         m_eventButton->setText(tr("Open Event"));
-        m_eventLabel->setText(tr("Event Invalid port: %1").arg(state.detail));
+        m_eventLabel->setStatusText(tr("Event Invalid port: %1").arg(state.detail));
         break;
     case Shown::NonNumericPassword:
         m_eventButton->setText(tr("Open Event"));
-        m_eventLabel->setText(tr("Event Invalid password: digits only without HMAC"));
+        m_eventLabel->setStatusText(tr("Event Invalid password: digits only without HMAC"));
         break;
     case Shown::NoFrame:
     case Shown::ShortFrame:
@@ -944,36 +1052,36 @@ void KelvoTab::paintCommandText()
     const QString prefix = QStringLiteral("Command ");
     switch (state.shown) {
     case Shown::Disconnected:
-        m_commandLabel->setText(
+        m_commandLabel->setStatusText(
             prefix
             + (state.error.errorType() != Error::ErrorNone
                    ? tr("Disconnected \n%1").arg(state.error.errorMessage())
                    : tr("Disconnected")));
         break;
     case Shown::Connecting:
-        m_commandLabel->setText(tr("Connecting..."));
+        m_commandLabel->setStatusText(tr("Connecting..."));
         break;
     case Shown::Closing:
-        m_commandLabel->setText(tr("Closing..."));
+        m_commandLabel->setStatusText(tr("Closing..."));
         break;
     case Shown::Authenticating:
-        m_commandLabel->setText(prefix + tr("Authenticating..."));
+        m_commandLabel->setStatusText(prefix + tr("Authenticating..."));
         break;
     case Shown::Connected:
-        m_commandLabel->setText(prefix + tr("Connected"));
+        m_commandLabel->setStatusText(prefix + tr("Connected"));
         break;
     case Shown::InvalidPort:
-        m_commandLabel->setText(prefix + tr("Invalid port: %1").arg(state.detail));
+        m_commandLabel->setStatusText(prefix + tr("Invalid port: %1").arg(state.detail));
         break;
     case Shown::NonNumericPassword:
-        m_commandLabel->setText(prefix
+        m_commandLabel->setStatusText(prefix
                                 + tr("Invalid password: digits only without HMAC"));
         break;
     case Shown::NoFrame:
-        m_commandLabel->setText(prefix + tr("line %1: no frame to send").arg(state.line));
+        m_commandLabel->setStatusText(prefix + tr("line %1: no frame to send").arg(state.line));
         break;
     case Shown::ShortFrame:
-        m_commandLabel->setText(
+        m_commandLabel->setStatusText(
             prefix
             + tr("line %1: frame too short to send: %2")
                   .arg(QString::number(state.line), state.detail));

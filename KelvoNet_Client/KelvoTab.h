@@ -17,6 +17,7 @@ class QPushButton;
 class QSignalMapper;
 class QStandardItemModel;
 class QTimer;
+class QToolButton;
 class QTreeView;
 QT_END_NAMESPACE
 
@@ -27,6 +28,9 @@ class Message;
 }
 
 namespace Tester {
+
+class MaskedItemDelegate;
+class StatusLabel;
 
 /**
  * The page where a user works with one gateway: an event connection opened and
@@ -101,6 +105,7 @@ private slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The widgets and the repeat timer of one send line.
@@ -152,6 +157,10 @@ private:
     QWidget* createStatusGrid();
     QWidget* createSendLine(int index);
     void setUpHistoryBox(QComboBox* box);
+    void setPasswordShown(bool shown);
+    /** Whether @p box's current text is one the tab would act on, and so worth keeping. */
+    bool isAcceptedInput(const QComboBox* box) const;
+    void rememberConnectionInputs();
     void retranslate();
     void loadFromSettings();
 
@@ -197,12 +206,15 @@ private:
     QComboBox* m_hostBox = nullptr;
     QLabel* m_passwordLabel = nullptr;
     QComboBox* m_passwordBox = nullptr;
+    QToolButton* m_showPasswordButton = nullptr;
+    MaskedItemDelegate* m_passwordListDelegate = nullptr;
+    MaskedItemDelegate* m_passwordPopupDelegate = nullptr;
     QCheckBox* m_hmacCheck = nullptr;
 
     QPushButton* m_eventButton = nullptr;
-    QLabel* m_eventLabel = nullptr;
+    StatusLabel* m_eventLabel = nullptr;
     QPushButton* m_closeSendButton = nullptr;
-    QLabel* m_commandLabel = nullptr;
+    StatusLabel* m_commandLabel = nullptr;
     LabelState m_eventState;
     LabelState m_commandState;
 

@@ -1,11 +1,11 @@
 #include "LogExporter.h"
 
 #include <Log/Logger.h>
+#include <Utilities/OutputFile.h>
 
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -39,15 +39,11 @@ QByteArray LogExporter::toCsv(const QAbstractItemModel* model)
 
 bool LogExporter::save(const QAbstractItemModel* model, const QString& path, QString* errorMessage)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *errorMessage = tr("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    Utilities::OutputFile file(path);
     const QByteArray csv = toCsv(model);
-    if (file.write(csv) != csv.size() || !file.commit()) {
+    if (!file.open(Utilities::OutputFile::MayReplace) || file.device()->write(csv) != csv.size()
+        || !file.commit()) {
         *errorMessage = tr("Cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
         return false;
     }
     return true;

@@ -30,8 +30,9 @@ public:
      */
     static QByteArray toCsv(const QAbstractItemModel* model);
     /**
-     * Writes toCsv() to @p path through QSaveFile: an existing file is replaced
-     * only by a whole export. Returns false with a translated message otherwise.
+     * Writes toCsv() to @p path through OutputFile: an existing file is replaced only
+     * by a whole export, and never through a symbolic link; a new file is readable
+     * by its owner alone. Returns false with a translated message otherwise.
      */
     static bool save(const QAbstractItemModel* model, const QString& path, QString* errorMessage);
     /**

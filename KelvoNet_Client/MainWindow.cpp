@@ -23,6 +23,7 @@
 #include <QSignalMapper>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTranslator>
 
 namespace Velmar {
@@ -42,8 +43,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_qtTranslator = new QTranslator(this);
 
     m_mdiArea = new QMdiArea(this);
-    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Without scroll bars the area would be as wide as its widest window at its smallest,
+    // and would widen the main window past the screen: it scrolls instead.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, SIGNAL(subWindowActivated(QMdiSubWindow*)),
             this, SLOT(updateMenus(QMdiSubWindow*)));
@@ -104,7 +107,7 @@ void MainWindow::createActions()
 
     m_tileAct = new QAction(this);
     m_tileAct->setObjectName(QStringLiteral("tileAct"));
-    connect(m_tileAct, SIGNAL(triggered()), m_mdiArea, SLOT(tileSubWindows()));
+    connect(m_tileAct, &QAction::triggered, this, &MainWindow::tileSubWindows);
 
     m_cascadeAct = new QAction(this);
     m_cascadeAct->setObjectName(QStringLiteral("cascadeAct"));
@@ -117,12 +120,28 @@ void MainWindow::createActions()
 
     m_previousAct = new QAction(this);
     m_previousAct->setObjectName(QStringLiteral("previousAct"));
-    m_previousAct->setShortcuts(QKeySequence::PreviousChild);
+    // Shift turns Tab into Backtab, and the menu would show "Ctrl+Shift+Backtab": the keys
+    // the user presses come first, the ones the keyboard reports after them.
+    QList<QKeySequence> previous{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)};
+    const QList<QKeySequence> standard = QKeySequence::keyBindings(QKeySequence::PreviousChild);
+    for (const QKeySequence& keys : standard) {
+        if (!previous.contains(keys))
+            previous << keys;
+    }
+    m_previousAct->setShortcuts(previous);
     connect(m_previousAct, SIGNAL(triggered()), m_mdiArea, SLOT(activatePreviousSubWindow()));
 
     m_separatorAct = new QAction(this);
     m_separatorAct->setObjectName(QStringLiteral("separatorAct"));
     m_separatorAct->setSeparator(true);
+
+    m_aboutAct = new QAction(this);
+    m_aboutAct->setObjectName(QStringLiteral("aboutAct"));
+    connect(m_aboutAct, &QAction::triggered, this, &MainWindow::about);
+
+    m_aboutQtAct = new QAction(this);
+    m_aboutQtAct->setObjectName(QStringLiteral("aboutQtAct"));
+    connect(m_aboutQtAct, &QAction::triggered, qApp, &QApplication::aboutQt);
 }
 
 void MainWindow::createMenus()
@@ -142,6 +161,11 @@ void MainWindow::createMenus()
     m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
     updateWindowMenu();
     connect(m_windowMenu, SIGNAL(aboutToShow()), this, SLOT(updateWindowMenu()));
+
+    m_helpMenu = menuBar()->addMenu(QString());
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_helpMenu->addAction(m_aboutAct);
+    m_helpMenu->addAction(m_aboutQtAct);
 }
 
 void MainWindow::createLanguageMenu()
@@ -190,8 +214,83 @@ void MainWindow::newTester()
 TesterWindow* MainWindow::createMdiChild()
 {
     auto* child = new TesterWindow;
-    m_mdiArea->addSubWindow(child);
+    cascadeNewWindow(m_mdiArea->addSubWindow(child));
     return child;
+}
+
+void MainWindow::cascadeNewWindow(QMdiSubWindow* window)
+{
+    QMdiSubWindow* previous = m_mdiArea->activeSubWindow();
+    if (!previous) {
+        const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+        if (windows.size() > 1)
+            previous = windows.at(windows.size() - 2);
+    }
+    if (!previous || previous == window || previous->isMaximized() || previous->isMinimized())
+        return;
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QSize room = m_mdiArea->viewport()->size();
+    // Down and to the right while there is room to the right; down only after that, so
+    // that each title bar stays in sight; back to the top once the bottom is reached.
+    const int rightmost = qMax(0, room.width() - window->width());
+    const int x = qMin(previous->x() + step, qMax(previous->x(), rightmost));
+    int y = previous->y() + step;
+    if (y + step > room.height() - step)
+        y = 0;
+    window->move(x, y);
+}
+
+void MainWindow::tileSubWindows()
+{
+    QList<QMdiSubWindow*> windows;
+    const QList<QMdiSubWindow*> all = m_mdiArea->subWindowList();
+    for (QMdiSubWindow* window : all) {
+        if (window->isVisible() && !window->isMinimized())
+            windows << window;
+    }
+    if (windows.isEmpty())
+        return;
+    QSize smallest;
+    for (QMdiSubWindow* window : qAsConst(windows)) {
+        if (window->isMaximized())
+            window->showNormal();
+        smallest = smallest.expandedTo(window->minimumSizeHint().expandedTo(window->minimumSize()));
+    }
+    // The viewport as it is without scroll bars: the tiling decides whether they come.
+    QSize room = m_mdiArea->size();
+    const int frame = m_mdiArea->frameWidth();
+    room -= QSize(2 * frame, 2 * frame);
+    const int count = windows.size();
+    // As near a square grid as the area allows, but never narrower than a window can be.
+    int columns = 1;
+    while (columns * columns < count)
+        ++columns;
+    columns = qBound(1, qMin(columns, room.width() / qMax(1, smallest.width())), count);
+    const int rows = (count + columns - 1) / columns;
+    // A scroll bar takes room from the other direction.
+    const int scrollBar = m_mdiArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                          m_mdiArea);
+    if (rows * smallest.height() > room.height())
+        room.rwidth() -= scrollBar;
+    if (columns * smallest.width() > room.width())
+        room.rheight() -= scrollBar;
+    const int width = qMax(smallest.width(), room.width() / columns);
+    const int height = qMax(smallest.height(), room.height() / rows);
+    for (int i = 0; i < count; ++i)
+        windows.at(i)->setGeometry((i % columns) * width, (i / columns) * height, width, height);
+}
+
+QString MainWindow::aboutText()
+{
+    return tr("KelvoNet Client %1").arg(QCoreApplication::applicationVersion())
+           + QStringLiteral("\n\n") + tr("A test bench for home-automation gateways that speak KelvoNet.")
+           + QStringLiteral("\n\n") + tr("Qt %1").arg(QString::fromLatin1(qVersion()))
+           + QStringLiteral("\n") + tr("Licence: %1").arg(QStringLiteral("BSD-3-Clause"));
+}
+
+void MainWindow::about()
+{
+    QMessageBox::about(this, tr("About KelvoNet Client"), aboutText());
 }
 
 bool MainWindow::exportLog(const QString& path, QString* errorMessage) const
@@ -357,10 +456,16 @@ void MainWindow::retranslate()
     m_previousAct->setText(tr("Pre&vious"));
     m_previousAct->setStatusTip(tr("Move the focus to the previous tester's window"));
 
+    m_aboutAct->setText(tr("&About KelvoNet Client"));
+    m_aboutAct->setStatusTip(tr("Show the program's version and licence"));
+    m_aboutQtAct->setText(tr("About &Qt"));
+    m_aboutQtAct->setStatusTip(tr("Show the version of the Qt library"));
+
     m_fileMenu->setTitle(tr("&File"));
     if (m_languageMenu)
         m_languageMenu->setTitle(tr("&Language"));
     m_windowMenu->setTitle(tr("&Window"));
+    m_helpMenu->setTitle(tr("&Help"));
     statusBar()->showMessage(tr("Ready"));
     setWindowTitle(tr("KelvoNet Client"));
 }

@@ -52,6 +52,8 @@ public:
      * translated message when there is no such window or the file cannot be written.
      */
     bool exportLog(const QString& path, QString* errorMessage) const;
+    /** What the About box says: the program's version, Qt's version and the licence. */
+    static QString aboutText();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -60,6 +62,14 @@ private:
     void createActions();
     void createMenus();
     void createLanguageMenu();
+    /**
+     * Lays the tester windows out side by side and one under the other, as many to a row
+     * as fit at their smallest; the area scrolls to those that do not fit.
+     */
+    void tileSubWindows();
+    /** Puts a new tester window below and right of the active one, its title bar showing. */
+    void cascadeNewWindow(QMdiSubWindow* window);
+    void about();
     /** Asks where to save the active tester's log, saves it and says how it went. */
     void exportActiveLog();
     void loadLanguage(const QString& locale);
@@ -80,6 +90,7 @@ private:
     QMenu* m_fileMenu = nullptr;
     QMenu* m_languageMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
     QActionGroup* m_languageActionGroup = nullptr;
 
     QAction* m_newAct = nullptr;
@@ -93,6 +104,8 @@ private:
     QAction* m_nextAct = nullptr;
     QAction* m_previousAct = nullptr;
     QAction* m_separatorAct = nullptr;
+    QAction* m_aboutAct = nullptr;
+    QAction* m_aboutQtAct = nullptr;
 };
 
 } // namespace Tester

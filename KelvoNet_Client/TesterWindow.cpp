@@ -59,16 +59,35 @@ void TesterWindow::changeEvent(QEvent* event)
 bool TesterWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    // Longer translations or error texts must not be cut: once the layout has taken in
-    // the new texts, grow the sub-window to what the tab needs.
-    if (event->type() == QEvent::LayoutRequest) {
-        if (QWidget* frame = parentWidget()) {
-            const QSize needed = frame->size().expandedTo(frame->minimumSizeHint());
-            if (needed != frame->size())
-                frame->resize(needed);
-        }
-    }
+    if (event->type() == QEvent::LayoutRequest)
+        fitFrame();
     return handled;
+}
+
+void TesterWindow::fitFrame()
+{
+    QWidget* frame = parentWidget();
+    if (!frame)
+        return;
+    // Longer translations must not be cut: once the layout has taken in the new texts, the
+    // sub-window grows to what the tab needs...
+    const QSize smallest = frame->minimumSizeHint();
+    QSize size = frame->size().expandedTo(smallest);
+    QPoint position = frame->pos();
+    // ...but no further than the area it is shown in, and within it, so that its title bar
+    // and close button stay in sight. Only a tab that cannot be smaller makes the area scroll.
+    QWidget* area = frame->parentWidget();
+    if (area && area->isVisible())
+        size = size.boundedTo(area->size()).expandedTo(smallest);
+    if (size == frame->size())
+        return;
+    frame->resize(size);
+    if (area && area->isVisible()) {
+        const QSize room = area->size();
+        position.setX(qBound(0, position.x(), qMax(0, room.width() - size.width())));
+        position.setY(qBound(0, position.y(), qMax(0, room.height() - size.height())));
+        frame->move(position);
+    }
 }
 
 void TesterWindow::retranslate()

@@ -33,6 +33,8 @@ protected:
 
 private:
     void retranslate();
+    /** Keeps the sub-window large enough for the tab and within the area that shows it. */
+    void fitFrame();
 
     static int s_clientCounter;
 

@@ -6,11 +6,20 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QList>
 #include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 using Velmar::Log::Logger;
 
-static Logger::Mode logModeFromArguments(const QStringList& arguments)
+namespace {
+
+const char VERSION[] = "2.0.93";
+
+Logger::Mode logModeFromArguments(const QStringList& arguments)
 {
     Logger::Mode mode = Logger::Errors;
     for (const QString& argument : arguments) {
@@ -27,13 +36,101 @@ static Logger::Mode logModeFromArguments(const QStringList& arguments)
     return mode;
 }
 
+bool hasArgument(int argc, char* argv[], const char* longName, const char* shortName)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], longName) == 0 || std::strcmp(argv[i], shortName) == 0)
+            return true;
+    }
+    return false;
+}
+
+void printHelp()
+{
+    const QString text
+        = QStringLiteral(
+              "Usage: KelvoNet_Client [LOG MODE] [Qt options]\n"
+              "A desktop test bench for home-automation gateways that speak KelvoNet.\n"
+              "\n"
+              "Log modes (the traffic log and the program's messages):\n"
+              "  %1            nothing\n"
+              "  %2            errors (the default)\n"
+              "  %3   errors and warnings\n"
+              "  %4           everything, every frame sent and received included\n"
+              "\n"
+              "  -h, --help          show this help and exit\n"
+              "  -v, --version       show the version and exit\n"
+              "\n"
+              "It needs a display (DISPLAY or WAYLAND_DISPLAY); QT_QPA_PLATFORM=offscreen\n"
+              "runs it without one.\n")
+              .arg(Logger::SILENT_ARG, Logger::ERRORS_ARG, Logger::ERRORS_WARNINGS_ARG,
+                   Logger::VERBOSE_ARG);
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+}
+
+// What Qt says while it looks for a display is held back: when it finds none it aborts
+// with a page of advice, and one line says it better.
+QtMessageHandler s_previousHandler = nullptr;
+QList<std::pair<QtMsgType, QString>> s_heldMessages;
+
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message)
+{
+    if (type != QtFatalMsg) {
+        s_heldMessages.append({type, message});
+        if (s_heldMessages.size() > 100)
+            s_heldMessages.removeFirst();
+        return;
+    }
+    Q_UNUSED(context)
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("KelvoNet_Client: no display (DISPLAY is not set); start it in a desktop "
+                   "session, or with QT_QPA_PLATFORM=offscreen\n",
+                   stderr);
+    } else {
+        std::fprintf(stderr,
+                     "KelvoNet_Client: cannot open a display (DISPLAY=%s, QT_QPA_PLATFORM=%s); "
+                     "start it in a desktop session, or with QT_QPA_PLATFORM=offscreen\n",
+                     display.constData(), qgetenv("QT_QPA_PLATFORM").constData());
+    }
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+void releaseHeldMessages()
+{
+    qInstallMessageHandler(s_previousHandler);
+    const QMessageLogContext context;
+    for (const auto& held : qAsConst(s_heldMessages)) {
+        if (s_previousHandler)
+            s_previousHandler(held.first, context, held.second);
+    }
+    s_heldMessages.clear();
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Answered before Qt looks for a display, so that they work without one.
+    if (hasArgument(argc, argv, "--help", "-h")) {
+        printHelp();
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (hasArgument(argc, argv, "--version", "-v")) {
+        std::printf("KelvoNet_Client %s\n", VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
+    s_previousHandler = qInstallMessageHandler(startUpMessageHandler);
     QApplication app(argc, argv);
+    releaseHeldMessages();
     QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));
     QCoreApplication::setApplicationName(Velmar::Utilities::Globals::testerAppName());
     QCoreApplication::setOrganizationDomain(Velmar::Utilities::InitSettings::domainName());
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.93"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/KelvoNet_Client/KelvoNet_Client.png")));
 
     Logger::initialize(logModeFromArguments(QCoreApplication::arguments()),

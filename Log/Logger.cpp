@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Velmar {
 namespace Log {
 
@@ -15,6 +19,8 @@ const QString Logger::SILENT_ARG = QStringLiteral("--silent");
 const QString Logger::ERRORS_ARG = QStringLiteral("--errors");
 const QString Logger::ERRORS_WARNINGS_ARG = QStringLiteral("--errors-warnings");
 const QString Logger::VERBOSE_ARG = QStringLiteral("--verbose");
+const qint64 Logger::DEFAULT_FILE_SIZE_LIMIT;
+const int Logger::KEPT_FILES;
 
 namespace {
 
@@ -22,6 +28,9 @@ struct LogState
 {
     Logger::Mode mode = Logger::Errors;
     QFile file;
+    QString path;
+    qint64 size = 0;
+    qint64 sizeLimit = Logger::DEFAULT_FILE_SIZE_LIMIT;
     Logger::LineHandler handler;
 };
 
@@ -31,9 +40,47 @@ LogState& state()
     return s;
 }
 
-bool isControl(ushort c)
+bool isUnsafeCode(ushort c)
 {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        return true;
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e)
+           || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The traffic log may show what a peer sent and when: it is the user's alone, and
+// it is never written through a link someone put in its place.
+bool openLogFile(LogState& s)
+{
+    const int fd = ::open(QFile::encodeName(s.path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    // A log written by an older version may be readable by others: it is not any more.
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
+        || ::fchmod(fd, 0600) != 0
+        || !s.file.open(fd, QIODevice::WriteOnly | QIODevice::Append,
+                        QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    s.size = status.st_size;
+    return true;
+}
+
+void rotate(LogState& s)
+{
+    s.file.close();
+    for (int i = Logger::KEPT_FILES - 1; i >= 1; --i) {
+        const QString older = s.path + QLatin1Char('.') + QString::number(i);
+        const QString newer = i == 1 ? s.path : s.path + QLatin1Char('.') + QString::number(i - 1);
+        ::rename(QFile::encodeName(newer).constData(), QFile::encodeName(older).constData());
+    }
+    if (Logger::KEPT_FILES <= 1)
+        ::unlink(QFile::encodeName(s.path).constData());
+    if (!openLogFile(s))
+        s.path.clear();
 }
 
 bool passes(Logger::Mode mode, Logger::Severity severity)
@@ -89,8 +136,13 @@ Logger::~Logger()
                              + QLatin1Char(' ') + m_text + QLatin1Char('\n'))
                                 .toUtf8();
     if (s.file.isOpen()) {
-        s.file.write(line);
-        s.file.flush();
+        if (s.size > 0 && s.size + line.size() > s.sizeLimit)
+            rotate(s);
+        if (s.file.isOpen()) {
+            s.file.write(line);
+            s.file.flush();
+            s.size += line.size();
+        }
     }
     if (s.mode == Verbose) {
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
@@ -129,11 +181,12 @@ void Logger::initialize(const Mode& mode, const QString& name)
     if (s.mode == Silent || name.isEmpty())
         return;
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+    if (dir.isEmpty() || !QDir().mkpath(dir)
+        || ::chmod(QFile::encodeName(dir).constData(), S_IRWXU) != 0)
         return;
-    s.file.setFileName(dir + QLatin1Char('/') + name + QStringLiteral(".log"));
-    if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        s.file.setFileName(QString());
+    s.path = dir + QLatin1Char('/') + name + QStringLiteral(".log");
+    if (!openLogFile(s))
+        s.path.clear();
 }
 
 void Logger::close()
@@ -141,7 +194,12 @@ void Logger::close()
     LogState& s = state();
     if (s.file.isOpen())
         s.file.close();
-    s.file.setFileName(QString());
+    s.path.clear();
+}
+
+void Logger::setFileSizeLimit(qint64 bytes)
+{
+    state().sizeLimit = bytes;
 }
 
 Logger::Mode Logger::mode()
@@ -156,15 +214,15 @@ void Logger::setMode(Mode mode)
 
 QString Logger::filePath()
 {
-    const QFile& file = state().file;
-    return file.isOpen() ? file.fileName() : QString();
+    const LogState& s = state();
+    return s.file.isOpen() ? s.path : QString();
 }
 
 QString Logger::printable(const QString& text)
 {
     const ushort* begin = text.utf16();
     const ushort* end = begin + text.size();
-    const ushort* first = std::find_if(begin, end, isControl);
+    const ushort* first = std::find_if(begin, end, isUnsafeCode);
     if (first == end)
         return text;
     static const char HEX[] = "0123456789abcdef";
@@ -172,14 +230,23 @@ QString Logger::printable(const QString& text)
     result.reserve(text.size() + 16);
     result.append(text.constData(), int(first - begin));
     for (const ushort* p = first; p != end; ++p) {
-        if (isControl(*p)) {
+        if (*p <= 0xff && isUnsafeCode(*p)) {
             const char escaped[] = {'\\', 'x', HEX[*p >> 4], HEX[*p & 0xf]};
             result.append(QLatin1String(escaped, 4));
+        } else if (isUnsafeCode(*p)) {
+            const char escaped[] = {'\\', 'u', HEX[*p >> 12], HEX[(*p >> 8) & 0xf],
+                                    HEX[(*p >> 4) & 0xf], HEX[*p & 0xf]};
+            result.append(QLatin1String(escaped, 6));
         } else {
             result.append(QChar(*p));
         }
     }
     return result;
+}
+
+bool Logger::isUnsafe(QChar c)
+{
+    return isUnsafeCode(c.unicode());
 }
 
 Logger::LineHandler Logger::setLineHandler(LineHandler handler)

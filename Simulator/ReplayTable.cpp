@@ -42,10 +42,12 @@ bool isConnectionTypeFrame(const QString& frame)
 }
 
 // The client's random and proof of the HMAC method: its acknowledge that follows
-// the gateway's proof completes the handshake.
+// the gateway's proof completes the handshake. A capture keeps them masked, every
+// digit and the separator written "*".
 bool isHmacClientFrame(const QString& frame)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\*#[0-9]+\\*[0-9]+##$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\*#(?:[0-9]+\\*[0-9]+|\\*{3,})##$"));
     return pattern.match(frame).hasMatch();
 }
 

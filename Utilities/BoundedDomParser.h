@@ -13,27 +13,46 @@ namespace Velmar {
 namespace Utilities {
 
 /**
- * Parses XML from files into a QDomDocument after a cheap structural check. Qt's DOM builds,
- * copies and frees trees recursively, so a hostile file of a few hundred kilobytes nested tens of
- * thousands deep would overflow the stack; and an internal DTD subset could declare entities
- * that expand into more markup. Both are refused before the DOM parser sees the data.
+ * The one reader of every XML file the system reads: it decodes the bytes, refuses what could
+ * blow up, and builds a QDomDocument.
+ *
+ * The bytes are decoded first, from their byte order mark, from the zero bytes of a UTF-16 or
+ * UTF-32 text without one, or from the encoding the declaration names (UTF-8 when it names
+ * none), so that no later check looks at undecoded bytes. A document type declaration may have
+ * an internal subset only when it declares nothing (whitespace, comments and processing
+ * instructions): entities could expand a few kilobytes into gigabytes. Qt's DOM builds, copies
+ * and frees trees recursively, so elements nested deeper than MAX_DEPTH are refused too.
+ *
+ * Whitespace-only text is kept where it is all an element holds (a password of three spaces
+ * stays one) and dropped where it only indents child elements. The XML declaration does not
+ * become a node: the text is decoded, and whoever writes the document writes its own.
  */
 class UTILITIES_EXPORT BoundedDomParser
 {
 public:
     /** Deepest element nesting accepted; the product's files stay far below it. */
     static constexpr int MAX_DEPTH = 256;
+    /** Largest file parseFile() reads; settings files stay far below it. */
+    static constexpr qint64 MAX_FILE_SIZE = 64 * 1024 * 1024;
 
     /**
-     * Parses @p data into @p document. Returns false for data nested deeper than MAX_DEPTH, with
-     * an internal DTD subset, or that is not well-formed, and then puts a short reason (line and
-     * column where the parser gives them) into @p reason when it is not null.
+     * Decodes @p data and parses it into @p document. Returns false, leaving @p document as it
+     * was, for data that cannot be decoded, is nested deeper than MAX_DEPTH, has an internal DTD
+     * subset that declares anything, refers to an entity it does not define, or is not
+     * well-formed; then puts a short reason (with line and column where the parser gives them)
+     * into @p reason when it is not null.
      */
     static bool parse(const QByteArray& data, QDomDocument& document, QString* reason = nullptr);
+    /** As parse() for text that is already decoded; its declaration's encoding is not looked at. */
+    static bool parseText(const QString& text, QDomDocument& document, QString* reason = nullptr);
+    /** Reads the file @p path (at most MAX_FILE_SIZE bytes) and parses it as parse() does. */
+    static bool parseFile(const QString& path, QDomDocument& document, QString* reason = nullptr);
 
-    /** The structural check alone: true when @p data nests at most MAX_DEPTH deep and has no
-     * internal DTD subset. Malformed data may pass; the DOM parser refuses it then. */
-    static bool isWithinBounds(const QByteArray& data, QString* reason = nullptr);
+    /**
+     * Decodes @p data into @p text as described above. Returns false for an encoding that is not
+     * supported or does not match the bytes, and for bytes that are not valid in it.
+     */
+    static bool decode(const QByteArray& data, QString& text, QString* reason = nullptr);
 
 private:
     BoundedDomParser() = delete;

@@ -1,5 +1,7 @@
 #include "CommonIniSettings.h"
 
+#include "PrivateIniFile.h"
+
 #include <QSettings>
 
 namespace Velmar {
@@ -30,8 +32,7 @@ void CommonIniSettings::readSettings(const QString& iniFilePath)
 
 void CommonIniSettings::writeSettings(const QString& iniFilePath)
 {
-    QSettings settings(iniFilePath, QSettings::IniFormat);
-    writeSettings(settings);
+    PrivateIniFile::write(iniFilePath, [](QSettings& settings) { writeSettings(settings); });
 }
 
 bool CommonIniSettings::showUpdatesOnStartup()

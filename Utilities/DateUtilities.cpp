@@ -17,11 +17,10 @@ int DateUtilities::guessYearFromMonth(int month, const QDate& reference)
 
 int DateUtilities::guessYearFromMonthDay(int month, int day, const QDate& reference)
 {
-    // Compared as (month, day) rather than through a QDate: 29 February does not exist in
-    // the reference year when that is not a leap year, and an invalid QDate compares oddly.
-    const bool after
-        = month > reference.month() || (month == reference.month() && day > reference.day());
-    return after ? reference.year() - 1 : reference.year();
+    // A day that does not exist in the reference year (29 February, 31 April) is not a date
+    // and so never after the reference.
+    const QDate date(reference.year(), month, day);
+    return date.isValid() && date > reference ? reference.year() - 1 : reference.year();
 }
 
 bool DateUtilities::isDateInLastYear(const QDate& date)

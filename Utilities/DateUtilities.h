@@ -15,7 +15,10 @@ public:
     static int guessYearFromTwoDigits(int twoDigitYear, const QDate& reference);
     /** @p reference's year, or the year before when @p month is after its month. */
     static int guessYearFromMonth(int month, const QDate& reference);
-    /** @p reference's year, or the year before when month and day are after its own. */
+    /**
+     * @p reference's year, or the year before when the date of @p month and @p day in that
+     * year is after @p reference; a day that does not exist in that year counts as not after.
+     */
     static int guessYearFromMonthDay(int month, int day, const QDate& reference);
     /** Whether @p date lies in the current month or the eleven months before it. */
     static bool isDateInLastYear(const QDate& date);

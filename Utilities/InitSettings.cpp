@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Localization/LanguageSettings.h"
 #include "PathProvider.h"
+#include "PrivateIniFile.h"
 #include "XmlReader.h"
 
 #include <QByteArray>
@@ -165,15 +166,16 @@ void InitSettings::readSettings(const QString& iniFilePath)
 
 void InitSettings::writeSettings()
 {
-    QSettings settings(PathProvider::iniFilePath(), QSettings::IniFormat);
-    settings.setValue(LOCALE, s_locale);
+    PrivateIniFile::write(PathProvider::iniFilePath(), [](QSettings& settings) {
+        settings.setValue(LOCALE, s_locale);
 
-    QByteArray widthsData;
-    QDataStream stream(&widthsData, QIODevice::WriteOnly);
-    stream << s_confColumnWidths;
-    settings.setValue(CONFIGURATOR_COL_WIDTHS, widthsData);
+        QByteArray widthsData;
+        QDataStream stream(&widthsData, QIODevice::WriteOnly);
+        stream << s_confColumnWidths;
+        settings.setValue(CONFIGURATOR_COL_WIDTHS, widthsData);
 
-    settings.setValue(LAST_OPENED_PATH, s_lastOpenedPath);
+        settings.setValue(LAST_OPENED_PATH, s_lastOpenedPath);
+    });
     s_read = false;
 }
 

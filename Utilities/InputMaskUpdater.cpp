@@ -17,8 +17,6 @@ InputMaskUpdater::~InputMaskUpdater() = default;
 
 void InputMaskUpdater::setUpdateInterval(int milliseconds)
 {
-    if (milliseconds < 0)
-        return;
     m_updateInterval = milliseconds;
     if (isTimerRunning())
         resetTimer(m_updateInterval);
@@ -45,7 +43,8 @@ void InputMaskUpdater::stopTimer()
 void InputMaskUpdater::resetTimer(int milliseconds)
 {
     stop();
-    m_timerId = startTimer(milliseconds, Qt::PreciseTimer);
+    // Qt refuses a negative interval (with a warning) and starts nothing: hold no timer.
+    m_timerId = milliseconds < 0 ? INVALID_TIMER_ID : startTimer(milliseconds, Qt::PreciseTimer);
 }
 
 void InputMaskUpdater::resetInputMask() {}

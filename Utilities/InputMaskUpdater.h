@@ -30,7 +30,10 @@ public:
     ~InputMaskUpdater() override;
 
     int updateInterval() const { return m_updateInterval; }
-    /** Stores @p milliseconds (negative values are ignored) and restarts a running timer. */
+    /**
+     * Stores @p milliseconds as given and restarts a running timer with it; a negative
+     * interval starts no timer, so a running one stops.
+     */
     void setUpdateInterval(int milliseconds);
     /** Same as stop(). */
     void stopTimer();

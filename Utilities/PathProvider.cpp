@@ -40,14 +40,20 @@ QString sep()
     return QString(QDir::separator());
 }
 
+// Without an organisation name the folder of a scope already ends with a separator.
+QString inFolder(const QString& folder, const QString& name)
+{
+    return folder.endsWith(sep()) ? folder + name : folder + sep() + name;
+}
+
 QString userFamilyPath()
 {
-    return PathProvider::userPath(QSettings::UserScope) + sep() + Globals::productFamily();
+    return inFolder(PathProvider::userPath(QSettings::UserScope), Globals::productFamily());
 }
 
 QString systemFamilyPath()
 {
-    return PathProvider::userPath(QSettings::SystemScope) + sep() + Globals::productFamily();
+    return inFolder(PathProvider::userPath(QSettings::SystemScope), Globals::productFamily());
 }
 
 // "%1%2" of the major and minor numbers, each padded to two digits.

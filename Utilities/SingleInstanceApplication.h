@@ -16,6 +16,12 @@ namespace Utilities {
  * An application object that lets one instance per key work at a time. A second start finds
  * the first through a shared-memory segment and a local server named by the key, hands its
  * command-line arguments over and can then quit: read isRunning() after construction.
+ *
+ * The key is the user's own: the server's socket and the segment's key file lie in the user's
+ * runtime folder ($XDG_RUNTIME_DIR) when it is private, else in the temporary folder under the
+ * key followed by "-" and the user id. A segment is trusted only when this user created it and
+ * no one else may use it, and a server only when its process runs as this user; so another
+ * user who takes the key first neither receives the command line nor sends one.
  */
 class UTILITIES_EXPORT SingleInstanceApplication : public QApplication
 {
@@ -41,7 +47,8 @@ public:
 
     /**
      * Sends @p argc strings of @p argv to the running instance. False on a first instance,
-     * and when the running instance cannot be reached or does not take the data in time.
+     * for a command line larger than the 1 MiB a request may hold, and when the running
+     * instance cannot be reached, runs as another user or does not take the data in time.
      */
     bool sendAppStartRequest(int argc, char** argv);
 

@@ -1,8 +1,9 @@
 #include "XmlReader.h"
 
+#include "BoundedDomParser.h"
+
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
 
 namespace Velmar {
 namespace Utilities {
@@ -11,13 +12,7 @@ const int XmlReader::UNSPECIFIED_INTEGER_VALUE = -1;
 
 bool XmlReader::loadDocument(QDomDocument& document, const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QString errorMessage;
-    const bool parsed = document.setContent(&file, false, &errorMessage);
-    file.close();
-    return parsed;
+    return BoundedDomParser::parseFile(fileName, document);
 }
 
 int XmlReader::loadIntValue(const QDomElement& parent, const QString& tagName)

@@ -171,16 +171,64 @@
         <source>The gateway asked for the numeric password method.</source>
         <translation>Das Gateway verlangt die Methode mit numerischem Passwort.</translation>
     </message>
+    <message>
+        <source>The gateway refused the password.</source>
+        <translation>Das Gateway hat das Passwort abgelehnt.</translation>
+    </message>
+    <message>
+        <source>No acknowledge for %1 within %2 s</source>
+        <translation>Keine Bestätigung für %1 innerhalb von %2 s</translation>
+    </message>
+    <message>
+        <source>No greeting from the gateway within %1 s.</source>
+        <translation>Keine Begrüßung vom Gateway innerhalb von %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the gateway&apos;s greeting.</source>
+        <translation>Getrennt beim Warten auf die Begrüßung des Gateways.</translation>
+    </message>
+    <message>
+        <source>No answer to the connection type within %1 s.</source>
+        <translation>Keine Antwort auf den Verbindungstyp innerhalb von %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the answer to the connection type.</source>
+        <translation>Getrennt beim Warten auf die Antwort auf den Verbindungstyp.</translation>
+    </message>
+    <message>
+        <source>No answer to the password within %1 s.</source>
+        <translation>Keine Antwort auf das Passwort innerhalb von %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the answer to the password.</source>
+        <translation>Getrennt beim Warten auf die Antwort auf das Passwort.</translation>
+    </message>
+    <message>
+        <source>No HMAC challenge from the gateway within %1 s.</source>
+        <translation>Keine HMAC-Challenge vom Gateway innerhalb von %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the gateway&apos;s HMAC challenge.</source>
+        <translation>Getrennt beim Warten auf die HMAC-Challenge des Gateways.</translation>
+    </message>
+    <message>
+        <source>No HMAC proof from the gateway within %1 s.</source>
+        <translation>Kein HMAC-Nachweis vom Gateway innerhalb von %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the gateway&apos;s HMAC proof.</source>
+        <translation>Getrennt beim Warten auf den HMAC-Nachweis des Gateways.</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::KelvoDriver::Protocol</name>
     <message>
         <source>The gateway asked for the HMAC method.</source>
-        <translation>Das Gateway hat die HMAC-Methode verlangt.</translation>
+        <translation type="vanished">Das Gateway hat die HMAC-Methode verlangt.</translation>
     </message>
     <message>
         <source>The gateway asked for the numeric password method.</source>
-        <translation>Das Gateway hat die Methode mit numerischem Passwort verlangt.</translation>
+        <translation type="vanished">Das Gateway hat die Methode mit numerischem Passwort verlangt.</translation>
     </message>
 </context>
 <context>
@@ -231,7 +279,7 @@
     </message>
     <message>
         <source>Queue %1</source>
-        <translation>Queue %1</translation>
+        <translation>Schlange %1</translation>
     </message>
     <message>
         <source> sec</source>
@@ -316,6 +364,22 @@
     <message>
         <source>&amp;Copy</source>
         <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Verbergen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message>
+        <source>Hide the password</source>
+        <translation>Passwort verbergen</translation>
+    </message>
+    <message>
+        <source>Show the password</source>
+        <translation>Passwort anzeigen</translation>
     </message>
 </context>
 <context>
@@ -447,12 +511,79 @@
         <source>Save the log of the active tester&apos;s window as CSV</source>
         <translation>Das Protokoll des aktiven Testerfensters als CSV speichern</translation>
     </message>
+    <message>
+        <source>KelvoNet Client %1</source>
+        <translation>KelvoNet Client %1</translation>
+    </message>
+    <message>
+        <source>A test bench for home-automation gateways that speak KelvoNet.</source>
+        <translation>Ein Prüfstand für Gateways der Hausautomation, die KelvoNet sprechen.</translation>
+    </message>
+    <message>
+        <source>Qt %1</source>
+        <translation>Qt %1</translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation>Lizenz: %1</translation>
+    </message>
+    <message>
+        <source>About KelvoNet Client</source>
+        <translation>Über KelvoNet Client</translation>
+    </message>
+    <message>
+        <source>&amp;About KelvoNet Client</source>
+        <translation>&amp;Über KelvoNet Client</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version and licence</source>
+        <translation>Version und Lizenz des Programms anzeigen</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Show the version of the Qt library</source>
+        <translation>Version der Qt-Bibliothek anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::Tester::TesterWindow</name>
     <message>
         <source>Client %1</source>
         <translation>Client %1</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Utilities::OutputFile</name>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>es ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>es gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>it exists</source>
+        <translation>es existiert bereits</translation>
+    </message>
+    <message>
+        <source>it is not a regular file of this user</source>
+        <translation>es ist keine reguläre Datei dieses Benutzers</translation>
+    </message>
+    <message>
+        <source>the file is not open</source>
+        <translation>die Datei ist nicht geöffnet</translation>
     </message>
 </context>
 </TS>

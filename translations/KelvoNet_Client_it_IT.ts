@@ -171,16 +171,64 @@
         <source>The gateway asked for the numeric password method.</source>
         <translation>Il gateway ha richiesto il metodo con password numerica.</translation>
     </message>
+    <message>
+        <source>The gateway refused the password.</source>
+        <translation>Il gateway ha rifiutato la password.</translation>
+    </message>
+    <message>
+        <source>No acknowledge for %1 within %2 s</source>
+        <translation>Nessuna conferma per %1 entro %2 s</translation>
+    </message>
+    <message>
+        <source>No greeting from the gateway within %1 s.</source>
+        <translation>Nessun saluto dal gateway entro %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the gateway&apos;s greeting.</source>
+        <translation>Interrotta in attesa del saluto del gateway.</translation>
+    </message>
+    <message>
+        <source>No answer to the connection type within %1 s.</source>
+        <translation>Nessuna risposta al tipo di connessione entro %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the answer to the connection type.</source>
+        <translation>Interrotta in attesa della risposta al tipo di connessione.</translation>
+    </message>
+    <message>
+        <source>No answer to the password within %1 s.</source>
+        <translation>Nessuna risposta alla password entro %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the answer to the password.</source>
+        <translation>Interrotta in attesa della risposta alla password.</translation>
+    </message>
+    <message>
+        <source>No HMAC challenge from the gateway within %1 s.</source>
+        <translation>Nessuna sfida HMAC dal gateway entro %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the gateway&apos;s HMAC challenge.</source>
+        <translation>Interrotta in attesa della sfida HMAC del gateway.</translation>
+    </message>
+    <message>
+        <source>No HMAC proof from the gateway within %1 s.</source>
+        <translation>Nessuna prova HMAC dal gateway entro %1 s.</translation>
+    </message>
+    <message>
+        <source>Cut off while waiting for the gateway&apos;s HMAC proof.</source>
+        <translation>Interrotta in attesa della prova HMAC del gateway.</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::KelvoDriver::Protocol</name>
     <message>
         <source>The gateway asked for the HMAC method.</source>
-        <translation>Il gateway ha chiesto il metodo HMAC.</translation>
+        <translation type="vanished">Il gateway ha chiesto il metodo HMAC.</translation>
     </message>
     <message>
         <source>The gateway asked for the numeric password method.</source>
-        <translation>Il gateway ha chiesto il metodo con password numerica.</translation>
+        <translation type="vanished">Il gateway ha chiesto il metodo con password numerica.</translation>
     </message>
 </context>
 <context>
@@ -317,6 +365,22 @@
         <source>&amp;Copy</source>
         <translation>&amp;Copia</translation>
     </message>
+    <message>
+        <source>Hide</source>
+        <translation>Nascondi</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostra</translation>
+    </message>
+    <message>
+        <source>Hide the password</source>
+        <translation>Nascondi la password</translation>
+    </message>
+    <message>
+        <source>Show the password</source>
+        <translation>Mostra la password</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::Tester::LogExporter</name>
@@ -447,12 +511,79 @@
         <source>Save the log of the active tester&apos;s window as CSV</source>
         <translation>Salva in CSV il registro della finestra di test attiva</translation>
     </message>
+    <message>
+        <source>KelvoNet Client %1</source>
+        <translation>KelvoNet Client %1</translation>
+    </message>
+    <message>
+        <source>A test bench for home-automation gateways that speak KelvoNet.</source>
+        <translation>Un banco di prova per i gateway di domotica che parlano KelvoNet.</translation>
+    </message>
+    <message>
+        <source>Qt %1</source>
+        <translation>Qt %1</translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation>Licenza: %1</translation>
+    </message>
+    <message>
+        <source>About KelvoNet Client</source>
+        <translation>Informazioni su KelvoNet Client</translation>
+    </message>
+    <message>
+        <source>&amp;About KelvoNet Client</source>
+        <translation>&amp;Informazioni su KelvoNet Client</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version and licence</source>
+        <translation>Mostra la versione e la licenza del programma</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Informazioni su &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Show the version of the Qt library</source>
+        <translation>Mostra la versione della libreria Qt</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aiuto</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::Tester::TesterWindow</name>
     <message>
         <source>Client %1</source>
         <translation>Client %1</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Utilities::OutputFile</name>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>è un collegamento simbolico</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>non è un file regolare</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>appartiene a un altro utente</translation>
+    </message>
+    <message>
+        <source>it exists</source>
+        <translation>esiste già</translation>
+    </message>
+    <message>
+        <source>it is not a regular file of this user</source>
+        <translation>non è un file regolare di questo utente</translation>
+    </message>
+    <message>
+        <source>the file is not open</source>
+        <translation>il file non è aperto</translation>
     </message>
 </context>
 </TS>

@@ -134,10 +134,7 @@ bool DomTools::childBool(const QDomElement& parent, const QString& tag, bool* va
 
 bool DomTools::loadFile(const QString& path, QDomDocument& document)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    return Velmar::Utilities::BoundedDomParser::parse(file.readAll(), document);
+    return QFile::exists(path) && Velmar::Utilities::BoundedDomParser::parseFile(path, document);
 }
 
 QDomElement DomTools::findFirst(const QDomNode& root, const QString& tag)

@@ -7,7 +7,6 @@
 
 #include <Utilities/BoundedDomParser.h>
 
-#include <QFile>
 #include <QPoint>
 #include <QSaveFile>
 #include <QSize>
@@ -189,27 +188,29 @@ void GuiXmlSerializer::readPageSettings(const QDomElement& pageSettings, GuiProp
 
 bool GuiXmlSerializer::read(GuiProperties& gui, const QString& xmlText)
 {
-    return read(gui, xmlText.toUtf8());
+    QDomDocument document;
+    return BoundedDomParser::parseText(xmlText, document) && readFirst(document, gui);
 }
 
 bool GuiXmlSerializer::read(GuiProperties& gui, const QByteArray& xmlData)
 {
     QDomDocument document;
-    if (!BoundedDomParser::parse(xmlData, document))
-        return false;
+    return BoundedDomParser::parse(xmlData, document) && readFirst(document, gui);
+}
+
+bool GuiXmlSerializer::read(const QString& path, GuiProperties& gui)
+{
+    QDomDocument document;
+    return DomTools::loadFile(path, document) && readFirst(document, gui);
+}
+
+bool GuiXmlSerializer::readFirst(const QDomDocument& document, GuiProperties& gui)
+{
     const QDomElement element = DomTools::findFirst(document, GUI_TAG);
     if (element.isNull())
         return false;
     readElement(element, gui);
     return true;
-}
-
-bool GuiXmlSerializer::read(const QString& path, GuiProperties& gui)
-{
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    return read(gui, file.readAll());
 }
 
 bool GuiXmlSerializer::write(const QString& path, const GuiProperties& gui)
@@ -226,6 +227,8 @@ bool GuiXmlSerializer::write(const QString& path, const GuiProperties& gui)
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
+    // Whatever the file was written in, it was decoded when read: now it is UTF-8.
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     out.write(document.toByteArray(4));
     return out.commit();
 }

@@ -77,6 +77,7 @@ public:
 private:
     GuiXmlSerializer() = delete;
     static void readElement(const QDomElement& element, GuiProperties& gui);
+    static bool readFirst(const QDomDocument& document, GuiProperties& gui);
     static void writePageSettings(XmlSink& sink, const QMap<ConfigPage::PageType, double>& scales);
 };
 

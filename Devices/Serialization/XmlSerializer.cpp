@@ -22,12 +22,12 @@
 #include <Utilities/InitSettings.h>
 #include <Utilities/PathProvider.h>
 #include <Utilities/Zip/Unzipper.h>
+#include <Utilities/OutputFile.h>
 #include <Utilities/Zip/Zipper.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QVarLengthArray>
 
@@ -41,6 +41,7 @@ using Velmar::Log::Logger;
 using Velmar::Utilities::BoundedDomParser;
 using Velmar::Utilities::PathProvider;
 using Velmar::Utilities::Zip::Unzipper;
+using Velmar::Utilities::OutputFile;
 using Velmar::Utilities::Zip::Zipper;
 using Type = BaseDeviceProperties::DeviceType;
 using S = XmlSerializer;
@@ -907,13 +908,14 @@ bool XmlSerializer::write(const Configuration& configuration, const QString& pat
     if (!QDir().mkpath(folder))
         return failed(QStringLiteral("(the folder can not be created)"));
 
-    // QSaveFile writes beside the target and renames over it only on commit.
-    QSaveFile file(archivePath);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over it only on commit; never through a
+    // link, and a new project (it holds the gateway's password) is the user's alone.
+    OutputFile file(archivePath);
+    if (!file.open(OutputFile::MayReplace))
         return failed(file.errorString());
-    const int zipped = Zipper::zip(PathProvider::CONFIG_FILE_NAME, text, &file, -1, true);
+    const int zipped = Zipper::zip(PathProvider::CONFIG_FILE_NAME, text, file.device(), -1, true);
     if (zipped != 0) {
-        file.cancelWriting();
+        file.cancel();
         return failed(QStringLiteral("(archive error %1)").arg(zipped));
     }
     if (!file.commit())
@@ -938,7 +940,8 @@ bool XmlSerializer::loadDocument(const QString& path, QDomDocument& document, QS
         Logger(Logger::Error) << caller << ": contents of file can not be parsed to xml" << path
                               << reason;
         if (error)
-            *error = tr("Contents of the file could not be parsed to a valid xml file!");
+            *error = tr("Contents of the file could not be parsed to a valid xml file!")
+                     + QStringLiteral(" (%1)").arg(reason);
         return false;
     }
     if (document.firstChildElement(CONFIGURATOR_TAG).isNull()) {

@@ -104,7 +104,9 @@ public:
      * Writes @p configuration to the project file named by @p path with its extension replaced
      * by ".wdprj", creating the folder when needed. The new archive is written beside the old
      * one and replaces it only when it was written whole, so a failed save keeps the previous
-     * file as it was. The configuration is not changed (its changed flag neither).
+     * file as it was. A new file is readable by its owner alone; a symbolic link, or anything
+     * but a regular file of the user's, at the path is refused (see Utilities::OutputFile).
+     * The configuration is not changed (its changed flag neither).
      */
     static bool write(const Configuration& configuration, const QString& path);
     /** The file that write(configuration, @p path) writes: @p path with the extension ".wdprj". */

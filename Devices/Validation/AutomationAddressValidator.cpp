@@ -51,8 +51,8 @@ const ScenarioDeviceProperties* numberedScenario(const BaseDeviceProperties* dev
 
 } // namespace
 
-bool AutomationAddressValidator::haveSameAddress(const BaseDeviceProperties* a,
-                                                 const BaseDeviceProperties* b) const
+bool AutomationAddressValidator::sameAutomationAddress(const BaseDeviceProperties* a,
+                                                       const BaseDeviceProperties* b)
 {
     const ScenarioDeviceProperties* scenarioA = numberedScenario(a);
     const ScenarioDeviceProperties* scenarioB = numberedScenario(b);
@@ -61,6 +61,24 @@ bool AutomationAddressValidator::haveSameAddress(const BaseDeviceProperties* a,
     if (isSpecialArea(a->address().areaId()) && a->deviceGroup() != b->deviceGroup())
         return false;
     return haveSameFullAddress(a->address(), b->address());
+}
+
+bool AutomationAddressValidator::haveSameAddress(const BaseDeviceProperties* a,
+                                                 const BaseDeviceProperties* b) const
+{
+    if (!sameAutomationAddress(a, b))
+        return false;
+    if (a->deviceGroup() != b->deviceGroup())
+        return true;
+    // Two devices of one system collide only where the plant also has another system at the
+    // address; the plant is known only while a check runs.
+    if (!configuration())
+        return false;
+    QList<BaseDeviceProperties*> plant;
+    collectDevices(configuration()->getServerForDevice(a->id()), plant);
+    return std::any_of(plant.cbegin(), plant.cend(), [a](const BaseDeviceProperties* other) {
+        return other->deviceGroup() != a->deviceGroup() && sameAutomationAddress(a, other);
+    });
 }
 
 void AutomationAddressValidator::findInBucket(const QList<BaseDeviceProperties*>& devices,

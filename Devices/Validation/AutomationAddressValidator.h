@@ -14,19 +14,28 @@ class DEVICES_EXPORT AutomationAddressValidator : public BaseAddressValidator
 public:
     ValidationErrorType errorType() const override;
     /**
-     * Scenarios with different numbers never share an address, nor do devices of different
-     * systems at a group, general or room address; otherwise the full addresses must be equal.
-     * The search reports such devices only where the plant holds devices of different systems
-     * at the address.
+     * @p a and @p b share an automation address (sameAutomationAddress()) and either belong to
+     * different systems or the plant of @p a, among the devices this validator compares, has a
+     * device of another system at the automation address of @p a. Outside a check the plant is
+     * unknown and only a pair of different systems collides.
      */
     bool haveSameAddress(const BaseDeviceProperties* a,
                          const BaseDeviceProperties* b) const override;
+    /**
+     * Scenarios with different numbers never share an address, nor do devices of different
+     * systems at a group, general or room address; otherwise the full addresses must be equal.
+     */
+    static bool sameAutomationAddress(const BaseDeviceProperties* a, const BaseDeviceProperties* b);
 
 protected:
     void findInBucket(const QList<BaseDeviceProperties*>& devices, const QVector<int>& members,
                       QList<QVector<int>>& groups) const override;
     void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
     AddressKey addressKey(const BaseDeviceProperties* device) const override;
+    const std::type_info* keyedClass() const override
+    {
+        return &typeid(AutomationAddressValidator);
+    }
     void setItemMessage(ValidationItem& item) const override;
 };
 

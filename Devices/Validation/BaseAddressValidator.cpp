@@ -6,8 +6,6 @@
 #include "Devices/EnergyDeviceProperties.h"
 #include "Devices/ScenarioDeviceProperties.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace Velmar {
@@ -27,11 +25,16 @@ BaseAddressValidator::findDuplicates(const QList<BaseDeviceProperties*>& devices
     QList<QList<BaseDeviceProperties*>> result;
     if (devices.size() < 2)
         return result;
-    const QList<QVector<int>> groups = findDuplicateGroups<AddressKey>(
-        devices.size(), [&](int position) { return addressKey(devices.at(position)); },
-        [&](const QVector<int>& members, QList<QVector<int>>& found) {
-            findInBucket(devices, members, found);
-        });
+    QList<QVector<int>> groups;
+    if (keyedClass() && *keyedClass() == typeid(*this)) {
+        groups = findDuplicateGroups<AddressKey>(
+            devices.size(), [&](int position) { return addressKey(devices.at(position)); },
+            [&](const QVector<int>& members, QList<QVector<int>>& found) {
+                findInBucket(devices, members, found);
+            });
+    } else {
+        BaseAddressValidator::findInBucket(devices, everyPosition(devices.size()), groups);
+    }
     for (const QVector<int>& group : groups) {
         QList<BaseDeviceProperties*> members;
         members.reserve(group.size());
@@ -69,24 +72,14 @@ void BaseAddressValidator::findInBucket(const QList<BaseDeviceProperties*>& devi
                                         const QVector<int>& members,
                                         QList<QVector<int>>& groups) const
 {
-    QSet<int> reported;
-    for (int i = 0; i + 1 < members.size(); ++i) {
-        if (reported.contains(members.at(i)))
-            continue;
-        const BaseDeviceProperties* first = devices.at(members.at(i));
-        QVector<int> group;
-        for (int j = i + 1; j < members.size(); ++j) {
-            if (!haveSameAddress(first, devices.at(members.at(j))))
-                continue;
-            if (group.isEmpty())
-                group.append(members.at(i));
-            group.append(members.at(j));
-        }
-        for (int position : group)
-            reported.insert(position);
-        if (!group.isEmpty())
-            groups.append(group);
-    }
+    searchEveryPair(
+        members, [&](int a, int b) { return haveSameAddress(devices.at(a), devices.at(b)); },
+        groups);
+}
+
+const std::type_info* BaseAddressValidator::keyedClass() const
+{
+    return nullptr;
 }
 
 void BaseAddressValidator::collectZoneDevices(int serverId,

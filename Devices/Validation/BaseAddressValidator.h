@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <array>
+#include <typeinfo>
 
 namespace Velmar {
 namespace Devices {
@@ -18,6 +19,11 @@ namespace Validation {
  * been reported yet starts a group with every later device it collides with, and each group
  * becomes one item, its first member first. A device already reported does not start a group
  * of its own, but it can still be a later partner in another one.
+ *
+ * Comparing every pair grows with the square of a plant, so a validator whose rule has a shape
+ * gives a key that colliding devices always share and a search within one key (addressKey(),
+ * findInBucket()), and names its class in keyedClass(). A subclass that changes the rule
+ * without naming itself there is searched pair by pair through its own haveSameAddress().
  */
 class DEVICES_EXPORT BaseAddressValidator : public BaseConfigurationValidator
 {
@@ -64,6 +70,13 @@ protected:
      */
     virtual void findInBucket(const QList<BaseDeviceProperties*>& devices,
                               const QVector<int>& members, QList<QVector<int>>& groups) const;
+    /**
+     * The class for which addressKey() and findInBucket() give exactly the groups of its
+     * haveSameAddress(), or null (the default). The search by key is used only for an object
+     * of exactly that class, since a subclass may change the rule and keep a key that no
+     * longer follows from it.
+     */
+    virtual const std::type_info* keyedClass() const;
 
     /**
      * Appends the plant's 4-zone and 99-zone central units, not-controlled probes and advanced

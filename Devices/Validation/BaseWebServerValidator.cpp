@@ -54,15 +54,28 @@ void BaseWebServerValidator::validate(QList<ValidationItem>& items)
             addresses.append(&server->networkAddress());
         }
     }
-    const QList<QVector<int>> groups = findDuplicateGroups<QString>(
-        servers.size(), [&](int position) { return networkKey(*addresses.at(position)); },
-        groupWholeBucket);
+    QList<QVector<int>> groups;
+    if (keyedClass() && *keyedClass() == typeid(*this)) {
+        groups = findDuplicateGroups<QString>(
+            servers.size(), [&](int position) { return networkKey(*addresses.at(position)); },
+            groupWholeBucket);
+    } else {
+        searchEveryPair(
+            everyPosition(servers.size()),
+            [&](int a, int b) { return haveSameAddress(*addresses.at(a), *addresses.at(b)); },
+            groups);
+    }
     for (const QVector<int>& group : groups) {
         QList<BaseDeviceProperties*> members;
         for (int position : group)
             members.append(servers.at(position));
         appendItem(members, items);
     }
+}
+
+const std::type_info* BaseWebServerValidator::keyedClass() const
+{
+    return nullptr;
 }
 
 void BaseWebServerValidator::collectWebServers(DeviceNetworkAddress::IPAddressType type,

@@ -4,13 +4,17 @@
 #include "Devices/DevicesGlobal.h"
 #include "Devices/Validation/BaseConfigurationValidator.h"
 
+#include <typeinfo>
+
 namespace Velmar {
 namespace Devices {
 namespace Validation {
 
 /**
  * Looks for gateways that answer to the same network address, over the whole configuration:
- * each group of such gateways becomes one item, in the order the gateways are listed.
+ * each group of such gateways becomes one item, in the order the gateways are listed. A
+ * validator that keeps the rule of this class names itself in keyedClass() and is searched by
+ * a key; any other is searched pair by pair through its own haveSameAddress().
  */
 class DEVICES_EXPORT BaseWebServerValidator : public BaseConfigurationValidator
 {
@@ -24,6 +28,11 @@ public:
 
 protected:
     void validate(QList<ValidationItem>& items) override;
+    /**
+     * The class whose haveSameAddress() is the rule of this class, or null (the default): the
+     * search by key is used only for an object of exactly that class.
+     */
+    virtual const std::type_info* keyedClass() const;
 
     /** Appends the web servers whose address has @p type. */
     void collectWebServers(DeviceNetworkAddress::IPAddressType type,

@@ -63,6 +63,43 @@ QList<QVector<int>> findDuplicateGroups(int count, KeyOf keyOf, SearchBucket sea
     return groups;
 }
 
+/**
+ * The search by a pair test alone: each member not yet reported starts a group with every
+ * later member for which @p same(first, later) holds, in list order.
+ */
+template <typename Same>
+void searchEveryPair(const QVector<int>& members, Same same, QList<QVector<int>>& groups)
+{
+    QVector<bool> reported(members.size(), false);
+    QVector<int> group;
+    for (int i = 0; i + 1 < members.size(); ++i) {
+        if (reported.at(i))
+            continue;
+        group.clear();
+        for (int j = i + 1; j < members.size(); ++j) {
+            if (!same(members.at(i), members.at(j)))
+                continue;
+            if (group.isEmpty()) {
+                group.append(members.at(i));
+                reported[i] = true;
+            }
+            group.append(members.at(j));
+            reported[j] = true;
+        }
+        if (!group.isEmpty())
+            groups.append(group);
+    }
+}
+
+/** The positions 0 to @p count - 1: the whole list as one bucket. */
+inline QVector<int> everyPosition(int count)
+{
+    QVector<int> positions(count);
+    for (int i = 0; i < count; ++i)
+        positions[i] = i;
+    return positions;
+}
+
 /** Each bucket member with every later one: the members of an equivalence class. */
 inline void groupWholeBucket(const QVector<int>& members, QList<QVector<int>>& groups)
 {

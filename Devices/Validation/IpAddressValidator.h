@@ -15,6 +15,7 @@ public:
 
 protected:
     void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
+    const std::type_info* keyedClass() const override { return &typeid(IpAddressValidator); }
     void setItemMessage(ValidationItem& item) const override;
 };
 

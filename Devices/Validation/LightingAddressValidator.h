@@ -21,6 +21,7 @@ protected:
                       QList<QVector<int>>& groups) const override;
     void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
     AddressKey addressKey(const BaseDeviceProperties* device) const override;
+    const std::type_info* keyedClass() const override { return &typeid(LightingAddressValidator); }
     void setItemMessage(ValidationItem& item) const override;
 };
 

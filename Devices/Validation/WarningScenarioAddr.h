@@ -16,6 +16,7 @@ public:
 protected:
     void collectDevices(int serverId, QList<BaseDeviceProperties*>& devices) const override;
     AddressKey addressKey(const BaseDeviceProperties* device) const override;
+    const std::type_info* keyedClass() const override { return &typeid(WarningScenarioAddr); }
     void setItemMessage(ValidationItem& item) const override;
 };
 

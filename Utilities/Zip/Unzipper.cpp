@@ -6,8 +6,14 @@
 
 #include <minizip/unzip.h>
 
+#include <climits>
 #include <cstring>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace Velmar {
 namespace Utilities {
@@ -32,6 +38,14 @@ QString printable(const QString& text)
             shown += c;
     }
     return shown;
+}
+
+// A limit for people: whole mebibytes as such, anything else in bytes.
+QString sizeText(qint64 bytes)
+{
+    const qint64 mebibyte = 1024 * 1024;
+    return bytes % mebibyte == 0 ? Unzipper::tr("%1 MiB").arg(bytes / mebibyte)
+                                 : Unzipper::tr("%1 bytes").arg(bytes);
 }
 
 // A name from the archive may only name something below the output folder.
@@ -217,7 +231,7 @@ bool Unzipper::unzipTo(const QString& name, QByteArray& out)
     // counted too, as the declaration may lie. A byte array holds at most INT_MAX bytes, whatever
     // it held before.
     const qint64 room = qint64(std::numeric_limits<int>::max()) - 1 - out.size();
-    const qint64 limit = qMin(MAX_ENTRY_SIZE, room);
+    const qint64 limit = qMin(m_maxEntrySize, room);
     if (raw.uncompressed_size > ZPOS64_T(limit))
         return failAndClose(EntryTooLargeError, name);
     if (unzOpenCurrentFile(handle) != UNZ_OK)
@@ -263,7 +277,14 @@ bool Unzipper::readCurrentEntryName(QByteArray& name)
 
 bool Unzipper::unzipFile(const QString& folder)
 {
+    qint64 written = 0;
+    return extractCurrent(folder, m_maxTotalSize, &written);
+}
+
+bool Unzipper::extractCurrent(const QString& folder, qint64 room, qint64* written)
+{
     m_error = NoError;
+    *written = 0;
     const QString base = folder.isEmpty() ? m_outputFolder : folder;
     if (!m_handle)
         return fail(NotOpenError);
@@ -278,6 +299,18 @@ bool Unzipper::unzipFile(const QString& folder)
     const QString entryName = QString::fromUtf8(rawName);
     if (!isSafeEntryName(entryName))
         return fail(UnsafeEntryNameError, entryName);
+    unzFile handle = handleOf(m_handle);
+    unz_file_info64 raw;
+    if (unzGetCurrentFileInfo64(handle, &raw, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return fail(EntryInfoError);
+    // Checked before anything is created; the bytes actually inflated are counted too.
+    const qint64 limit = qMin(m_maxEntrySize, room);
+    const auto tooLarge = [this, &entryName, limit](qint64 size) {
+        return size > m_maxEntrySize ? fail(EntryTooLargeError, entryName)
+                                     : fail(TotalTooLargeError);
+    };
+    if (raw.uncompressed_size > ZPOS64_T(limit))
+        return tooLarge(qint64(qMin<ZPOS64_T>(raw.uncompressed_size, ZPOS64_T(LLONG_MAX))));
 
     QString target = base;
     if (!target.endsWith(QLatin1Char('/')))
@@ -288,26 +321,49 @@ bool Unzipper::unzipFile(const QString& folder)
     const QString parent = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(parent))
         return fail(FolderError, parent);
+    // A folder inside the output folder may be a link that leads out of it.
+    const QString root = QFileInfo(base).canonicalFilePath() + QLatin1Char('/');
+    if (!(QFileInfo(parent).canonicalFilePath() + QLatin1Char('/')).startsWith(root))
+        return fail(UnsafeEntryNameError, entryName);
 
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Never through a link planted where the file goes.
+    const int descriptor = ::open(QFile::encodeName(target).constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
         return fail(WriteError, target);
-    unzFile handle = handleOf(m_handle);
+    if (!file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail(WriteError, target);
+    }
+#else
+    file.setFileName(target);
+    if (QFileInfo(target).isSymLink() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(WriteError, target);
+#endif
     if (unzOpenCurrentFile(handle) != UNZ_OK)
         return fail(ReadError, entryName);
 
     char chunk[CHUNK_SIZE];
     int read = 0;
-    bool written = true;
+    bool copied = true;
     while ((read = unzReadCurrentFile(handle, chunk, CHUNK_SIZE)) > 0) {
+        if (*written + read > limit) {
+            file.close();
+            unzCloseCurrentFile(handle);
+            QFile::remove(target);
+            return tooLarge(*written + read);
+        }
         if (file.write(chunk, read) != read) {
-            written = false;
+            copied = false;
             break;
         }
+        *written += read;
     }
     file.close();
     const int closed = unzCloseCurrentFile(handle);
-    if (!written || file.error() != QFileDevice::NoError)
+    if (!copied || file.error() != QFileDevice::NoError)
         return fail(WriteError, target);
     if (read != 0 || closed != UNZ_OK)
         return fail(ReadError, entryName);
@@ -330,11 +386,25 @@ bool Unzipper::unzipTo(const QString& folder)
         return fail(FolderError, folder);
     if (getFileCount() == 0)
         return fail(ArchiveInfoError);
-    if (unzGoToFirstFile(handleOf(m_handle)) != UNZ_OK)
+    unzFile handle = handleOf(m_handle);
+    // What the entries declare is checked first, so that a refused archive writes nothing.
+    ZPOS64_T declared = 0;
+    for (int moved = unzGoToFirstFile(handle); moved == UNZ_OK; moved = unzGoToNextFile(handle)) {
+        unz_file_info64 raw;
+        if (unzGetCurrentFileInfo64(handle, &raw, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return fail(EntryInfoError);
+        declared += qMin(raw.uncompressed_size, ZPOS64_T(m_maxTotalSize) + 1);
+        if (declared > ZPOS64_T(m_maxTotalSize))
+            return fail(TotalTooLargeError);
+    }
+    if (unzGoToFirstFile(handle) != UNZ_OK)
         return fail(ReadError);
+    qint64 total = 0;
     for (;;) {
-        if (!unzipFile(folder))
+        qint64 written = 0;
+        if (!extractCurrent(folder, m_maxTotalSize - total, &written))
             return false;
+        total += written;
         const int next = unzGoToNextFile(handleOf(m_handle));
         if (next == UNZ_END_OF_LIST_OF_FILE)
             return true;
@@ -412,9 +482,10 @@ QString Unzipper::errorString() const
     case EntryInfoError:
         return tr("The information of an archive entry cannot be read");
     case EntryTooLargeError:
-        return tr("The archive entry \"%1\" is larger than %2 MiB")
-            .arg(m_errorDetail)
-            .arg(MAX_ENTRY_SIZE / (1024 * 1024));
+        return tr("The archive entry \"%1\" is larger than %2")
+            .arg(m_errorDetail, sizeText(m_maxEntrySize));
+    case TotalTooLargeError:
+        return tr("The archive's entries hold more than %1").arg(sizeText(m_maxTotalSize));
     case UnsafeEntryNameError:
         return tr("The archive entry \"%1\" would be written outside the output folder")
             .arg(m_errorDetail);

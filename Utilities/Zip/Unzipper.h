@@ -15,8 +15,9 @@ namespace Zip {
  * Reads entries out of a zip archive, into memory or into files under an output folder.
  *
  * Failures are plain false results; error() and errorString() then tell what went wrong.
- * Archives are hostile input: extraction never writes outside the chosen folder, and an entry is
- * read into memory only up to MAX_ENTRY_SIZE bytes.
+ * Archives are hostile input: extraction never writes outside the chosen folder nor through a
+ * symbolic link, an entry is read into memory or written to disk only up to maxEntrySize()
+ * bytes, and one extraction writes at most maxTotalSize() bytes.
  */
 class UTILITIES_EXPORT Unzipper : public QObject
 {
@@ -35,14 +36,17 @@ public:
         UnsafeEntryNameError,
         ReadError,
         FolderError,
-        WriteError
+        WriteError,
+        TotalTooLargeError
     };
     Q_ENUM(Error)
 
     /** Longest path that the constructor opens. */
     static constexpr int MAX_PATH_LENGTH = 260;
-    /** Largest entry, declared or actual, that unzipTo(name, out) reads into memory. */
+    /** Default of the largest entry, declared or actual, that is read or extracted. */
     static constexpr qint64 MAX_ENTRY_SIZE = 256 * 1024 * 1024;
+    /** Default of the most bytes that one extraction to disk writes. */
+    static constexpr qint64 MAX_TOTAL_SIZE = 4 * MAX_ENTRY_SIZE;
     /** Bytes read from an entry at a time. */
     static constexpr int CHUNK_SIZE = 20480;
 
@@ -79,7 +83,7 @@ public:
     /**
      * Appends the content of the entry @p name to @p out and closes the archive, whatever the
      * result. A directory entry leaves @p out unchanged and succeeds. Fails for an entry larger
-     * than MAX_ENTRY_SIZE and for damaged data (bytes already appended stay in @p out).
+     * than maxEntrySize() and for damaged data (bytes already appended stay in @p out).
      */
     bool unzipTo(const QString& name, QByteArray& out);
     /** openZip(@p archivePath), then unzipTo(@p entryName, @p out). */
@@ -87,15 +91,27 @@ public:
 
     /**
      * Writes the current entry to a file under @p folder (the output folder when empty). Entry
-     * names that are absolute or climb out with ".." are refused. The archive stays open.
+     * names that are absolute or climb out with "..", and targets that are symbolic links or
+     * lie in a linked folder outside @p folder, are refused. An entry that turns out larger than
+     * allowed leaves no file behind. The archive stays open.
      */
     bool unzipFile(const QString& folder = QString());
     bool unzipFile(int index, const QString& folder = QString());
-    /** Extracts every entry under @p folder, stopping at the first failure. */
+    /**
+     * Extracts every entry under @p folder, stopping at the first failure. Nothing is written
+     * when the entries declare more than maxTotalSize() bytes together.
+     */
     bool unzipTo(const QString& folder);
     bool unzip(const QString& archivePath, const QString& folder);
     /** Extracts every entry under the output folder. */
     bool unzip();
+
+    /** Largest entry read into memory or extracted to disk; MAX_ENTRY_SIZE at first. */
+    qint64 maxEntrySize() const { return m_maxEntrySize; }
+    void setMaxEntrySize(qint64 bytes) { m_maxEntrySize = bytes; }
+    /** Most bytes one unzipFile() or unzipTo(folder) writes; MAX_TOTAL_SIZE at first. */
+    qint64 maxTotalSize() const { return m_maxTotalSize; }
+    void setMaxTotalSize(qint64 bytes) { m_maxTotalSize = bytes; }
 
     QString outputFolder() const { return m_outputFolder; }
     /**
@@ -117,12 +133,15 @@ private:
     bool fail(Error error);
     bool fail(Error error, const QString& detail);
     bool readCurrentEntryName(QByteArray& name);
+    bool extractCurrent(const QString& folder, qint64 room, qint64* written);
     bool matchesExtension(const QString& extension);
 
     void* m_handle = nullptr;
     QString m_outputFolder;
     Error m_error = NoError;
     QString m_errorDetail;
+    qint64 m_maxEntrySize = MAX_ENTRY_SIZE;
+    qint64 m_maxTotalSize = MAX_TOTAL_SIZE;
 };
 
 } // namespace Zip

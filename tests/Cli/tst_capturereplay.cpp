@@ -167,7 +167,16 @@ void tst_CaptureReplay::roundTrip()
         QVERIFY(command.at(2).contains(QRegularExpression(QStringLiteral("^r \\*#\\d+##$"))));
         QVERIFY2(command.at(3).contains(QRegularExpression(QStringLiteral("^s \\*#\\*+##$"))),
                  qPrintable(command.at(3)));
+    } else {
+        // The randoms and both proofs are masked; the replay does without them.
+        QCOMPARE(command.mid(2, 2), QStringList({"r *98*2##", "s *#*1##"}));
+        const QRegularExpression masked(QStringLiteral("^\\*#\\*{40,}##$"));
+        for (int i = 4; i < 7; ++i)
+            QVERIFY2(command.at(i).mid(2).contains(masked), qPrintable(command.at(i)));
+        QCOMPARE(command.at(7), QStringLiteral("s *#*1##"));
     }
+    QVERIFY(framesOf(lines, QStringLiteral("command")).filter(QRegularExpression("\\d{20}"))
+                .isEmpty());
     for (const QJsonObject& line : lines) {
         const QDateTime time
             = QDateTime::fromString(line.value("time").toString(), Qt::ISODateWithMs);

@@ -184,7 +184,12 @@ void tst_MonitorCommand::gatewayClosesConnection()
 
     const Result result = runMonitor(hostArguments());
     QVERIFY(result.finished);
-    QCOMPARE(result.err, QStringLiteral("Connection was closed!\n"));
+    // The close may overtake the acknowledge of the login, and then says what it cut off.
+    QVERIFY2(result.err == QStringLiteral("Connection was closed!\n")
+                 || result.err
+                        == QStringLiteral("Connection was closed!\nCut off while waiting for the "
+                                          "answer to the connection type.\n"),
+             qPrintable(result.err));
     QCOMPARE(result.exitCode, 2);
 }
 
@@ -199,7 +204,8 @@ void tst_MonitorCommand::failures_data()
     QTest::newRow("connection type refused")
         << false << int(GatewaySimulator::FaultRefuseConnectionType) << "Access error!\n";
     QTest::newRow("password refused")
-        << false << int(GatewaySimulator::FaultRejectPassword) << "Access error!\n";
+        << false << int(GatewaySimulator::FaultRejectPassword)
+        << "Access error!\nThe gateway refused the password.\n";
 }
 
 void tst_MonitorCommand::failures()

@@ -13,9 +13,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Velmar::Devices;
 using Velmar::Devices::Serialization::XmlSerializer;
 using Velmar::Utilities::Zip::Zipper;
+
+namespace {
+
+int modeOf(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777)
+                                                                      : -1;
+}
+
+} // namespace
 
 class tst_ProjectCommand : public QObject
 {
@@ -25,9 +38,13 @@ private slots:
     void init();
     void newProjectReadsBack();
     void newRefusesToReplace();
+    void newProjectIsTheOwnersAlone();
+    void newNeverFollowsALink_data();
+    void newNeverFollowsALink();
     void newRefusesBadGateway_data();
     void newRefusesBadGateway();
     void infoListsDevices();
+    void infoEscapesTerminalControls();
     void infoOnUnreadableFiles_data();
     void infoOnUnreadableFiles();
     void convertPlant();
@@ -117,6 +134,56 @@ void tst_ProjectCommand::newRefusesToReplace()
              QStringLiteral("10.0.0.1"));
 }
 
+// The project holds the gateway's password.
+void tst_ProjectCommand::newProjectIsTheOwnersAlone()
+{
+    QCOMPARE(run({"new", path("site"), "--password", "987654321"}).exitCode, 0);
+    QCOMPARE(modeOf(path("site.wdprj")), 0600);
+    // A file the user opened up on purpose keeps its mode when replaced.
+    QVERIFY(QFile::setPermissions(path("site.wdprj"), QFile::ReadOwner | QFile::WriteOwner
+                                                         | QFile::ReadGroup));
+    QCOMPARE(run({"new", path("site"), "--force"}).exitCode, 0);
+    QCOMPARE(modeOf(path("site.wdprj")), 0640);
+}
+
+void tst_ProjectCommand::newNeverFollowsALink_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::addColumn<bool>("force");
+    QTest::newRow("link to a file, --force") << false << true;
+    QTest::newRow("link to a file") << false << false;
+    QTest::newRow("dangling link") << true << false;
+    QTest::newRow("dangling link, --force") << true << true;
+}
+
+// Another user plants a link where the project goes, in a folder both can write.
+void tst_ProjectCommand::newNeverFollowsALink()
+{
+    QFETCH(bool, dangling);
+    QFETCH(bool, force);
+    const QString victim = path("victim");
+    if (!dangling) {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    QVERIFY(QFile::link(victim, path("site.wdprj")));
+    QStringList arguments{"new", path("site")};
+    if (force)
+        arguments << "--force";
+    const Result result = run(arguments);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, "kelvonet project: cannot write " + path("site.wdprj").toUtf8()
+                             + ": it is a symbolic link\n");
+    if (dangling) {
+        QVERIFY(!QFile::exists(victim));
+    } else {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("precious"));
+    }
+}
+
 void tst_ProjectCommand::newRefusesBadGateway_data()
 {
     QTest::addColumn<QString>("gateway");
@@ -177,6 +244,28 @@ void tst_ProjectCommand::infoListsDevices()
     const Result raw = run({"info", path("devices.wdprj")});
     QVERIFY(!raw.out.contains('\x1b'));
     QVERIFY(raw.err.isEmpty());
+}
+
+// A C1 control (U+009B is a whole terminal escape) or a right-to-left override in a
+// name must reach neither the terminal nor a JSON reader raw.
+void tst_ProjectCommand::infoEscapesTerminalControls()
+{
+    Configuration configuration(true, QSet<int>());
+    const QString name = QString::fromUtf8("Kitchen\u009b31m\u202eexe.\u2066x\u2069\u200f\u061c");
+    configuration.addDevice(WebServerDeviceProperties(
+        -1, DeviceNetworkAddress(QStringLiteral("10.0.0.1"), QString(), 20000), true, name));
+    QVERIFY(XmlSerializer::write(configuration, path("names.wdprj")));
+
+    const Result result = run({"info", path("names.wdprj")});
+    QCOMPARE(result.exitCode, 0);
+    const QString out = QString::fromUtf8(result.out);
+    for (const ushort c : {0x9b, 0x202e, 0x2066, 0x2069, 0x200f, 0x061c})
+        QVERIFY2(!out.contains(QChar(c)), qPrintable(QString::number(c, 16)));
+    QVERIFY2(result.out.contains("Kitchen\\u009b31m\\u202eexe.\\u2066x\\u2069\\u200f\\u061c"),
+             result.out.constData());
+    const QJsonObject project = QJsonDocument::fromJson(result.out).object();
+    QCOMPARE(project.value("webServers").toArray().at(0).toObject().value("description").toString(),
+             name);
 }
 
 void tst_ProjectCommand::infoOnUnreadableFiles_data()

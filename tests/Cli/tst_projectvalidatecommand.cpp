@@ -98,8 +98,9 @@ private slots:
     void namesCannotBreakLines()
     {
         Project project(true);
-        // Tab, line feed and the one-character terminal escape (U+009B) all fit in XML.
-        const int p = project.plant(QString::fromUtf8("Home\tfloor\n2\u009b31m"));
+        // Tab, line feed, the one-character terminal escape (U+009B) and a right-to-left
+        // override all fit in XML.
+        const int p = project.plant(QString::fromUtf8("Home\tfloor\n2\u009b31m\u202eexe"));
         project.add(p, load(1));
         project.add(p, load(1));
         const QString file = save(project, "names");
@@ -108,12 +109,16 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out.count('\n'), 1);
         QCOMPARE(result.out.count('\t'), 3);
-        QVERIFY2(result.out.contains("\"Home\\tfloor\\n2\\x9b31m\" plant"), qPrintable(result.out));
+        QVERIFY2(result.out.contains("\"Home\\tfloor\\n2\\x9b31m\\u202eexe\" plant"),
+                 qPrintable(result.out));
 
         result = run({"validate", "--json", file});
+        QVERIFY(!result.out.contains(QChar(0x9b)));
+        QVERIFY(!result.out.contains(QChar(0x202e)));
+        QVERIFY2(result.out.contains("2\\u009b31m\\u202eexe"), qPrintable(result.out));
         const QJsonArray items = QJsonDocument::fromJson(result.out.toUtf8()).array();
         QVERIFY(items.at(0).toObject().value("message").toString().contains(
-            QString::fromUtf8("\"Home\tfloor\n2\u009b31m\" plant")));
+            QString::fromUtf8("\"Home\tfloor\n2\u009b31m\u202eexe\" plant")));
     }
 
     void unreadableFiles()

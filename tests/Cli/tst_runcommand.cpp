@@ -353,13 +353,15 @@ void tst_RunCommand::setUpFailures_data()
                                   << QStringList{QStringLiteral("--hmac"),
                                                  QStringLiteral("--password"),
                                                  QStringLiteral("999")}
-                                  << "Handshake has failed!\n";
+                                  << "Handshake has failed!\nThe gateway refused the password.\n";
     QTest::newRow("event connection refused")
         << QByteArray("event *1*1*21##\n") << none
         << int(GatewaySimulator::FaultRefuseConnectionType) << QStringList() << "Access error!\n";
     QTest::newRow("closed during the handshake") << QByteArray("send *1*1*21##\n") << none
                                                  << int(GatewaySimulator::FaultCloseDuringHandshake)
-                                                 << QStringList() << "Connection was closed!\n";
+                                                 << QStringList()
+                                                 << "Connection was closed!\nCut off while waiting "
+                                                    "for the answer to the connection type.\n";
 }
 
 void tst_RunCommand::setUpFailures()

@@ -3,9 +3,18 @@
 
 #include <Simulator/GatewaySimulator.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Velmar::Simulator::GatewaySimulator;
 
@@ -36,6 +45,9 @@ private slots:
     void againstGateway_data();
     void againstGateway();
     void refusedConnection();
+    void passwordOffTheCommandLine_data();
+    void passwordOffTheCommandLine();
+    void passwordAskedWithoutEcho();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -107,7 +119,7 @@ void tst_SendCommand::againstGateway_data()
         << GatewaySimulator::AuthPassword << noFault
         << QStringList{QStringLiteral("--password"), QStringLiteral("999"),
                        QStringLiteral("*1*0*21##")}
-        << 2 << QString() << "Access error!\n";
+        << 2 << QString() << "Access error!\nThe gateway refused the password.\n";
     QTest::newRow("hmac accepted")
         << GatewaySimulator::AuthHmacSha256 << noFault
         << QStringList{QStringLiteral("--hmac"), QStringLiteral("--password"),
@@ -117,7 +129,7 @@ void tst_SendCommand::againstGateway_data()
         << GatewaySimulator::AuthHmacSha1 << noFault
         << QStringList{QStringLiteral("--hmac"), QStringLiteral("--password"),
                        QStringLiteral("999"), QStringLiteral("*1*0*21##")}
-        << 2 << QString() << "Handshake has failed!\n";
+        << 2 << QString() << "Handshake has failed!\nThe gateway refused the password.\n";
     QTest::newRow("hmac asked of a numeric client")
         << GatewaySimulator::AuthHmacSha256 << noFault
         << QStringList{QStringLiteral("--password"), QStringLiteral("12345"),
@@ -144,7 +156,7 @@ void tst_SendCommand::againstGateway_data()
     QTest::newRow("gateway closes during the handshake")
         << none << int(GatewaySimulator::FaultCloseDuringHandshake)
         << QStringList{QStringLiteral("*1*0*21##")} << 2 << QString()
-        << "Connection was closed!\n";
+        << "Connection was closed!\nCut off while waiting for the answer to the connection type.\n";
 }
 
 void tst_SendCommand::againstGateway()
@@ -193,6 +205,122 @@ void tst_SendCommand::refusedConnection()
     QCOMPARE(result.err, QStringLiteral("Connection was refused!\n"));
     QCOMPARE(result.out, QString());
     QCOMPARE(result.exitCode, 2);
+}
+
+void tst_SendCommand::passwordOffTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    const QStringList file{QStringLiteral("--password-file"), QStringLiteral("FILE")};
+    QTest::newRow("first line of a file") << file << QString() << QByteArray() << 0 << QString();
+    QTest::newRow("environment") << QStringList() << "12345" << QByteArray() << 0 << QString();
+    QTest::newRow("the file before the environment")
+        << file << "99999" << QByteArray() << 0 << QString();
+    QTest::newRow("standard input that is no terminal")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("-")} << QString()
+        << QByteArray("12345\n") << 0 << QString();
+    QTest::newRow("wrong password in the environment")
+        << QStringList() << "54321" << QByteArray() << 2 << "*";
+    QTest::newRow("both options")
+        << QStringList{QStringLiteral("--password"), QStringLiteral("12345")} + file << QString()
+        << QByteArray() << 2 << "*--password and --password-file exclude each other*";
+    QTest::newRow("missing file")
+        << QStringList{QStringLiteral("--password-file"), QStringLiteral("MISSING")} << QString()
+        << QByteArray() << 2 << "*cannot read MISSING: No such file or directory*";
+}
+
+// Anyone on the machine sees a command line: the password can come another way.
+void tst_SendCommand::passwordOffTheCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environment);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+
+    m_simulator->setAuthMode(GatewaySimulator::AuthPassword);
+    m_simulator->setPassword(QStringLiteral("12345"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("password"));
+    QFile passwordFile(file);
+    QVERIFY(passwordFile.open(QIODevice::WriteOnly));
+    passwordFile.write("12345\r\nsecond line\n");
+    passwordFile.close();
+    arguments.replaceInStrings(QStringLiteral("MISSING"), dir.filePath(QStringLiteral("none")));
+    err.replace(QStringLiteral("MISSING"), dir.filePath(QStringLiteral("none")));
+    arguments.replaceInStrings(QStringLiteral("FILE"), file);
+
+    QProcess process;
+    QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
+    processEnvironment.remove(QStringLiteral("KELVONET_PASSWORD"));
+    if (!environment.isEmpty())
+        processEnvironment.insert(QStringLiteral("KELVONET_PASSWORD"), environment);
+    process.setProcessEnvironment(processEnvironment);
+    process.start(QStringLiteral(KELVONET),
+                  QStringList{QStringLiteral("send"), QStringLiteral("--host"),
+                              QStringLiteral("127.0.0.1:%1").arg(m_simulator->port())}
+                      + arguments + QStringList{QStringLiteral("*1*1*21##")});
+    process.write(input);
+    process.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30000);
+    const QString errText = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(errText, QString());
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("*#*1##\n"));
+    } else {
+        QVERIFY2(QRegularExpression(QRegularExpression::wildcardToRegularExpression(err))
+                     .match(errText.trimmed())
+                     .hasMatch(),
+                 qPrintable(errText));
+    }
+}
+
+// "--password -" on a terminal: asked for, and what is typed is not shown.
+void tst_SendCommand::passwordAskedWithoutEcho()
+{
+    m_simulator->setAuthMode(GatewaySimulator::AuthPassword);
+    m_simulator->setPassword(QStringLiteral("12345"));
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(m_simulator->port());
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::execl(KELVONET, KELVONET, "send", "--host", host.constData(), "--password", "-",
+                "*1*1*21##", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    QByteArray shown;
+    // Reads what the terminal shows so far; the simulator answers in between.
+    const auto read = [&] {
+        char buffer[256];
+        ssize_t size;
+        while ((size = ::read(terminal, buffer, sizeof buffer)) > 0)
+            shown.append(buffer, int(size));
+        return shown;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(read().contains("Password: "), 30000);
+    QCOMPARE(::write(terminal, "12345\n", 6), ssize_t(6));
+    int status = -1;
+    bool exited = false;
+    // Reaped once only: the macro asks again after the wait.
+    const auto exit = [&] {
+        read();
+        exited = exited || ::waitpid(child, &status, WNOHANG) == child;
+        return exited;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(exit(), shown.constData(), 30000);
+    read();
+    ::close(terminal);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, shown.constData());
+    QVERIFY2(shown.contains("*#*1##"), shown.constData());
+    QVERIFY2(!shown.contains("12345"), shown.constData());
 }
 
 void tst_SendCommand::usageErrors_data()

@@ -194,15 +194,27 @@ private slots:
         QCOMPARE(out.size(), 3);
     }
 
+    // "before": the areas of sources of the other gateway already in the list; the limit is on
+    // the whole list, so they count and, on a multichannel gateway, lose areas above 4 too.
     void soundSourceLimits_data()
     {
         QTest::addColumn<int>("system");
         QTest::addColumn<int>("sources");
         QTest::addColumn<bool>("limit");
+        QTest::addColumn<QList<int>>("before");
         QTest::addColumn<QList<int>>("areas");
-        QTest::newRow("multichannel") << 1 << 6 << true << QList<int>{1, 2, 3, 4};
-        QTest::newRow("multichannel, no limit") << 1 << 6 << false << QList<int>{1, 2, 3, 4, 5, 6};
-        QTest::newRow("monochannel") << 0 << 10 << true << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+        const QList<int> ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("multichannel") << 1 << 6 << true << QList<int>() << QList<int>{1, 2, 3, 4};
+        QTest::newRow("multichannel, no limit")
+            << 1 << 6 << false << QList<int>() << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("monochannel") << 0 << 10 << true << QList<int>() << ten.mid(0, 8);
+        QTest::newRow("monochannel, ten already listed") << 0 << 3 << true << ten << ten.mid(0, 8);
+        QTest::newRow("monochannel, ten already listed, no limit")
+            << 0 << 3 << false << ten << ten + QList<int>{1, 2, 3};
+        QTest::newRow("multichannel, far sources already listed")
+            << 1 << 2 << true << QList<int>{6, 1, 5} << QList<int>{1, 1, 2};
+        QTest::newRow("multichannel, four already listed")
+            << 1 << 2 << true << QList<int>{1, 2, 3, 4} << QList<int>{1, 2, 3, 4};
     }
 
     void soundSourceLimits()
@@ -210,14 +222,16 @@ private slots:
         QFETCH(int, system);
         QFETCH(int, sources);
         QFETCH(bool, limit);
+        QFETCH(QList<int>, before);
         QFETCH(QList<int>, areas);
         Fixture f;
         f.configuration.setSoundSystemType(SoundSystemType(system), 100);
+        QList<BaseDeviceProperties*> out;
+        for (int area : before)
+            out << f.add(200, source(area));
         for (int area = 1; area <= sources; ++area)
             QVERIFY(f.add(100, source(area)));
-        QList<BaseDeviceProperties*> out{f.configuration.getDeviceById(200)};
         f.configuration.getDevicesByGroup(out, BaseDeviceProperties::GroupSoundSources, 100, limit);
-        QCOMPARE(out.takeFirst()->id(), 200);
         QList<int> found;
         for (const BaseDeviceProperties* device : qAsConst(out))
             found << device->address().areaId();

@@ -1,4 +1,5 @@
 #include "common/Files.h"
+#include "common/HostileXml.h"
 
 #include <Devices/GuiProperties.h>
 #include <Devices/Serialization/GuiXmlSerializer.h>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCodec>
 
 using namespace Velmar::Devices;
 using TestCommon::readFile;
@@ -66,6 +68,11 @@ private slots:
     void readRanges();
     void firstGuiElementInText();
     void fileWrite();
+    void textIgnoresItsDeclaredEncoding_data();
+    void textIgnoresItsDeclaredEncoding();
+    void filesInOtherEncodings_data();
+    void filesInOtherEncodings();
+    void whitespaceOnlyValuesAreKept();
 };
 
 void tst_GuiXmlSerializer::roundTrip()
@@ -192,6 +199,90 @@ void tst_GuiXmlSerializer::fileWrite()
     QVERIFY(GuiXmlSerializer::read(file, read));
     QVERIFY(read == customised());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void tst_GuiXmlSerializer::textIgnoresItsDeclaredEncoding_data()
+{
+    QTest::addColumn<QString>("encoding");
+
+    QTest::newRow("ISO-8859-1") << "ISO-8859-1";
+    QTest::newRow("UTF-16") << "UTF-16";
+    QTest::newRow("UTF-8") << "UTF-8";
+}
+
+void tst_GuiXmlSerializer::textIgnoresItsDeclaredEncoding()
+{
+    QFETCH(QString, encoding);
+
+    // Text is decoded already: what its declaration says about bytes no longer applies.
+    GuiProperties read = defaults();
+    QVERIFY(GuiXmlSerializer::read(read, "<?xml version=\"1.0\" encoding=\"" + encoding
+                                             + "\"?>\n<x><gui><skin>K\u00fcche</skin></gui></x>"));
+    QCOMPARE(read.skin(), QStringLiteral("K\u00fcche"));
+}
+
+void tst_GuiXmlSerializer::filesInOtherEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n"
+                                        "<settings>\n    <keep>Stra\u00dfe</keep>\n"
+                                        "    <gui>\n        <skin>K\u00fcche</skin>\n"
+                                        "    </gui>\n</settings>\n");
+    QTest::newRow("Latin-1")
+        << QTextCodec::codecForName("ISO-8859-1")->fromUnicode(text.arg("ISO-8859-1"));
+    QTest::newRow("UTF-16LE with a byte order mark")
+        << TestCommon::encodedText(text.arg("UTF-16"), 2, true, true);
+    QTest::newRow("UTF-16BE with a byte order mark")
+        << TestCommon::encodedText(text.arg("UTF-16"), 2, false, true);
+    QTest::newRow("UTF-16BE without a byte order mark")
+        << TestCommon::encodedText(text.arg("UTF-16"), 2, false, false);
+}
+
+void tst_GuiXmlSerializer::filesInOtherEncodings()
+{
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.xml"));
+    QVERIFY(writeFile(file, bytes));
+    GuiProperties read = defaults();
+    QVERIFY(GuiXmlSerializer::read(file, read));
+    QCOMPARE(read.skin(), QStringLiteral("K\u00fcche"));
+
+    GuiProperties changed = customised();
+    changed.setSkin(QStringLiteral("Gr\u00fcn"));
+    QVERIFY(GuiXmlSerializer::write(file, changed));
+    const QByteArray saved = readFile(file);
+    QVERIFY2(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>"),
+             saved.left(80).constData());
+    QCOMPARE(saved.count("<?xml"), 1);
+    QVERIFY(saved.contains("<keep>Stra\xc3\x9f"
+                           "e</keep>"));
+    QVERIFY(saved.contains("<skin>Gr\xc3\xbc"
+                           "n</skin>"));
+    GuiProperties again = defaults();
+    QVERIFY(GuiXmlSerializer::read(file, again));
+    QVERIFY(again == changed);
+}
+
+void tst_GuiXmlSerializer::whitespaceOnlyValuesAreKept()
+{
+    GuiProperties read = defaults();
+    QVERIFY(GuiXmlSerializer::read(read, QByteArray("<x>\n  <gui>\n    <skin>   </skin>\n"
+                                                    "    <language>\t</language>\n  </gui>\n"
+                                                    "</x>\n")));
+    QCOMPARE(read.skin(), QStringLiteral("   "));
+    QCOMPARE(read.language(), QStringLiteral("\t"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.xml"));
+    QVERIFY(writeFile(file, "<settings><gui/></settings>"));
+    QVERIFY(GuiXmlSerializer::write(file, read));
+    GuiProperties again = defaults();
+    QVERIFY(GuiXmlSerializer::read(file, again));
+    QCOMPARE(again.skin(), QStringLiteral("   "));
+    QCOMPARE(again.language(), QStringLiteral("\t"));
 }
 
 QTEST_GUILESS_MAIN(tst_GuiXmlSerializer)

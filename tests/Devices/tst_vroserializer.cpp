@@ -1,3 +1,6 @@
+#include "common/HostileXml.h"
+#include "common/MemoryLimit.h"
+
 #include <Devices/Configuration.h>
 #include <Devices/Vro/VroSerializer.h>
 #include <Utilities/Zip/Zipper.h>
@@ -32,6 +35,7 @@ private slots:
     void entryName();
     void plants_data();
     void plants();
+    void entityBombUnderMemoryLimit();
 };
 
 void tst_VroSerializer::entryName_data()
@@ -65,6 +69,17 @@ void tst_VroSerializer::plants_data()
     QTest::newRow("no plant entry") << "house.xml" << PLANT << false;
     QTest::newRow("not XML") << "house_L3.xml" << QByteArray("<PLANT_PROJECT>") << false;
     QTest::newRow("other document") << "house_L3.xml" << QByteArray("<x/>") << true;
+    QTest::newRow("UTF-16 plant") << "house_L3.xml"
+                                  << TestCommon::encodedText(
+                                         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                                             + QString::fromLatin1(PLANT),
+                                         2, false, true)
+                                  << true;
+    QTest::newRow("entity declared")
+        << "house_L3.xml"
+        << "<!DOCTYPE PLANT_PROJECT [<!ENTITY v \"2\">]>"
+               + QByteArray(PLANT).replace("<XML_VMAJ>2", "<XML_VMAJ>&v;")
+        << false;
     QTest::newRow("deep nesting") << "house_L3.xml"
                                   << QByteArray("<a>").repeated(50000)
                                          + QByteArray("</a>").repeated(50000)
@@ -90,6 +105,29 @@ void tst_VroSerializer::plants()
     QVERIFY(configuration->devices().isEmpty());
     QVERIFY(configuration->pages().isEmpty());
     QVERIFY(!configuration->id().isNull());
+}
+
+void tst_VroSerializer::entityBombUnderMemoryLimit()
+{
+    QTemporaryDir dir;
+    const QString plant = dir.filePath(QStringLiteral("house.vro"));
+    QCOMPARE(
+        Zipper::zip(QStringLiteral("house_L3.xml"),
+                    TestCommon::encodedText(TestCommon::entityBomb(QStringLiteral("PLANT_PROJECT")),
+                                            2, true, true),
+                    plant),
+        0);
+    const int result = TestCommon::runWithMemoryLimit(
+        [&plant]() {
+            QString error;
+            const std::unique_ptr<Configuration> configuration(VroSerializer::read(plant, &error));
+            return !configuration
+                   && error
+                          == QStringLiteral("document type declarations may not declare "
+                                            "anything, and this one holds \"<!ENTITY\"");
+        },
+        256 * 1024 * 1024);
+    QCOMPARE(result, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_VroSerializer)

@@ -1,4 +1,6 @@
 #include "common/Files.h"
+#include "common/HostileXml.h"
+#include "common/MemoryLimit.h"
 #include "common/ProcessRunner.h"
 
 #include <Devices/ActuatorDeviceProperties.h>
@@ -49,11 +51,14 @@ DeviceAddress address(int area, int point, int level = 3, int interface = 1, int
     return DeviceAddress(area, point, level, interface, pul, groups);
 }
 
-// A document with the given body inside "configurator", as a project file at @p path.
+// A document with the given body inside "configurator", as a project file at @p path; a null
+// @p version leaves "ver_xml" out.
 bool writeDocument(const QString& path, const QByteArray& body, const QByteArray& version = "2.0.0")
 {
-    const QByteArray text = "<!DOCTYPE Configuration>\n<configurator><ver_xml>" + version
-                            + "</ver_xml><projectID>{12345678-1234-1234-1234-123456789abc}"
+    const QByteArray versionElement
+        = version.isNull() ? QByteArray() : "<ver_xml>" + version + "</ver_xml>";
+    const QByteArray text = "<!DOCTYPE Configuration>\n<configurator>" + versionElement
+                            + "<projectID>{12345678-1234-1234-1234-123456789abc}"
                               "</projectID><projectVersion>4</projectVersion>"
                             + body + "</configurator>\n";
     return Zipper::zip(PathProvider::CONFIG_FILE_NAME, text, path) == 0;
@@ -320,6 +325,11 @@ private slots:
     void versions();
     void refusedFiles_data();
     void refusedFiles();
+    void documentTypesThatDeclareNothing_data();
+    void documentTypesThatDeclareNothing();
+    void entityBombUnderMemoryLimit_data();
+    void entityBombUnderMemoryLimit();
+    void whitespaceOnlyValuesAreKept();
     void entryTooLarge();
     void numbersThatDoNotParse();
     void idsFromTheWholeDocument();
@@ -535,6 +545,9 @@ void tst_XmlSerializer::versions_data()
     QTest::newRow("3.0.0 is newer") << QByteArray("3.0.0") << false << 0;
     QTest::newRow("1 alone") << QByteArray("1") << true << 8003;
     QTest::newRow("garbage counts as 0") << QByteArray("x.y") << true << 8002;
+    // Files without a version are read as the current version, which keeps 8002 as it is.
+    QTest::newRow("no ver_xml is the current version") << QByteArray() << true << 8002;
+    QTest::newRow("empty ver_xml counts as 0") << QByteArray("") << true << 8002;
 }
 
 void tst_XmlSerializer::versions()
@@ -586,6 +599,15 @@ void tst_XmlSerializer::refusedFiles_data()
     QTest::newRow("no configurator")
         << QByteArray("<project/>") << true << "The file holds no project."
         << ": no configurator was found in file";
+    const QString declared = "<!DOCTYPE configurator [<!ENTITY pw \"1234\">]><configurator>"
+                             "<ver_xml>2.0.0</ver_xml>"
+                             + QString::fromUtf8(ONE_GATEWAY).replace("<pwd/>", "<pwd>&pw;</pwd>")
+                             + "</configurator>";
+    const QString refusedType = "document type declarations may not declare anything, and this "
+                                "one holds \"<!ENTITY\"";
+    QTest::newRow("entity declared") << declared.toUtf8() << true << notXml << refusedType;
+    QTest::newRow("entity declared in UTF-16")
+        << TestCommon::encodedText(declared, 2, true, false) << true << notXml << refusedType;
     QTest::newRow("no gwlist") << QByteArray(
         "<configurator><ver_xml>2.0.0</ver_xml><pages><page><id>1</id>"
         "<typeId>2000</typeId></page></pages></configurator>")
@@ -620,6 +642,94 @@ void tst_XmlSerializer::refusedFiles()
     QVERIFY2(lines.at(0).contains(logged), qPrintable(lines.at(0)));
     QVERIFY(lines.at(0).contains("XmlSerializer::read"));
     QVERIFY(lines.at(0).contains(file));
+}
+
+void tst_XmlSerializer::documentTypesThatDeclareNothing_data()
+{
+    QTest::addColumn<QByteArray>("documentType");
+
+    QTest::newRow("no internal subset") << QByteArray("<!DOCTYPE Configuration>");
+    QTest::newRow("empty internal subset") << QByteArray("<!DOCTYPE Configuration []>");
+    QTest::newRow("internal subset holding a comment")
+        << QByteArray("<!DOCTYPE Configuration [\n  <!-- edited by hand -->\n]>");
+}
+
+void tst_XmlSerializer::documentTypesThatDeclareNothing()
+{
+    QFETCH(QByteArray, documentType);
+
+    const QString file = path(QStringLiteral("typed.wdprj"));
+    QCOMPARE(Zipper::zip(PathProvider::CONFIG_FILE_NAME,
+                         documentType + "\n<configurator><ver_xml>2.0.0</ver_xml>" + ONE_GATEWAY
+                             + "</configurator>\n",
+                         file),
+             0);
+    QString error;
+    const std::unique_ptr<Configuration> configuration(XmlSerializer::read(file, &error));
+    QVERIFY2(configuration, qPrintable(error));
+    QCOMPARE(configuration->webServers().size(), 1);
+}
+
+void tst_XmlSerializer::entityBombUnderMemoryLimit_data()
+{
+    QTest::addColumn<int>("unitSize");
+    QTest::addColumn<bool>("littleEndian");
+    QTest::addColumn<bool>("mark");
+
+    QTest::newRow("UTF-16LE with a byte order mark") << 2 << true << true;
+    QTest::newRow("UTF-16LE without a byte order mark") << 2 << true << false;
+    QTest::newRow("UTF-16BE with a byte order mark") << 2 << false << true;
+    QTest::newRow("UTF-16BE without a byte order mark") << 2 << false << false;
+}
+
+void tst_XmlSerializer::entityBombUnderMemoryLimit()
+{
+    QFETCH(int, unitSize);
+    QFETCH(bool, littleEndian);
+    QFETCH(bool, mark);
+
+    // A few kilobytes on disk that expand to 1.6 GB.
+    const QString file = path(QStringLiteral("bomb.wdprj"));
+    const QByteArray bomb = TestCommon::encodedText(
+        TestCommon::entityBomb(QStringLiteral("configurator")), unitSize, littleEndian, mark);
+    QCOMPARE(Zipper::zip(PathProvider::CONFIG_FILE_NAME, bomb, file), 0);
+    QVERIFY(QFileInfo(file).size() < 64 * 1024);
+    const int result = TestCommon::runWithMemoryLimit(
+        [&file]() {
+            QString error;
+            const std::unique_ptr<Configuration> configuration(XmlSerializer::read(file, &error));
+            return !configuration
+                   && error
+                          == "Contents of the file could not be parsed to a valid xml file! "
+                             "(document type declarations may not declare anything, and this "
+                             "one holds \"<!ENTITY\")";
+        },
+        256 * 1024 * 1024);
+    QCOMPARE(result, 0);
+}
+
+void tst_XmlSerializer::whitespaceOnlyValuesAreKept()
+{
+    Configuration configuration(true, QSet<int>());
+    configuration.addDevice(WebServerDeviceProperties(
+        -1, DeviceNetworkAddress(QStringLiteral("10.0.0.9"), QStringLiteral("   "), 20000), true,
+        QStringLiteral(" ")));
+    const int server = configuration.webServers().at(0)->id();
+    QVERIFY(configuration.addDevice(
+        server, new ActuatorDeviceProperties(-1, Type::TypeOnOff, address(1, 2), "\t \n")));
+    configuration.guiProperties().setSkin(QStringLiteral("  "));
+    const QString file = path(QStringLiteral("spaces.wdprj"));
+    QVERIFY(XmlSerializer::write(configuration, file));
+
+    QString error;
+    const std::unique_ptr<Configuration> read(XmlSerializer::read(file, &error));
+    QVERIFY2(read, qPrintable(error));
+    const auto* gateway = static_cast<const WebServerDeviceProperties*>(read->webServers().at(0));
+    QCOMPARE(gateway->networkAddress().password(), QStringLiteral("   "));
+    QCOMPARE(gateway->description(), QStringLiteral(" "));
+    QCOMPARE(read->getDeviceById(configuration.devices().at(1)->id())->description(),
+             QStringLiteral("\t \n"));
+    QCOMPARE(read->guiProperties().skin(), QStringLiteral("  "));
 }
 
 void tst_XmlSerializer::entryTooLarge()

@@ -1,9 +1,29 @@
 #include <KelvoDriver/Error.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 using Velmar::KelvoDriver::Error;
+
+namespace {
+
+// Stands for a catalogue of another language: every text of the error context in capitals.
+class UpperCaseTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr,
+                      int = -1) const override
+    {
+        if (qstrcmp(context, "Error") != 0)
+            return QString();
+        return QString::fromUtf8(sourceText).toUpper();
+    }
+};
+
+} // namespace
 
 class tst_Error : public QObject
 {
@@ -29,6 +49,30 @@ private slots:
                  QStringLiteral("The handshake failed, so the connection was closed."));
         QVERIFY(error != Error(Error::ErrorHandshakeFailed));
         QCOMPARE(Error(Error::ErrorHandshakeFailed).detail(), QString());
+    }
+
+    void translatableDetailFollowsTheLanguage()
+    {
+        // Made before the language changes, read after it: the detail is read in the new one.
+        const Error error = Error::translatable(Error::ErrorTimeout, "No acknowledge for %1 within %2 s",
+                                                {QStringLiteral("*1*%2*21##"), QStringLiteral("25")});
+        QCOMPARE(error.detail(), QStringLiteral("No acknowledge for *1*%2*21## within 25 s"));
+        QCOMPARE(error.errorMessage(),
+                 QStringLiteral("The operation timed out!\nNo acknowledge for *1*%2*21## within 25 s"));
+
+        UpperCaseTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        // The frame is filled in once, after translation: its "%2" stays as it is.
+        QCOMPARE(error.detail(), QStringLiteral("NO ACKNOWLEDGE FOR *1*%2*21## WITHIN 25 S"));
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(error.detail(), QStringLiteral("No acknowledge for *1*%2*21## within 25 s"));
+
+        QVERIFY(error == Error::translatable(Error::ErrorTimeout, "No acknowledge for %1 within %2 s",
+                                             {QStringLiteral("*1*%2*21##"), QStringLiteral("25")}));
+        QVERIFY(error != Error::translatable(Error::ErrorTimeout, "No acknowledge for %1 within %2 s",
+                                             {QStringLiteral("*1*0*21##"), QStringLiteral("25")}));
+        QVERIFY(error != Error(Error::ErrorTimeout));
+        QCOMPARE(Error::translatable(Error::ErrorAccess, nullptr).detail(), QString());
     }
 
     void texts_data()

@@ -4,6 +4,7 @@
 #include <KelvoDriver/Message.h>
 #include <KelvoDriver/MessageQueue.h>
 #include <KelvoDriver/Protocol.h>
+#include <KelvoDriver/TrafficObserver.h>
 
 #include <Log/Logger.h>
 #include <Simulator/GatewaySimulator.h>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,7 @@ using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
 using Velmar::KelvoDriver::MessageQueue;
 using Velmar::KelvoDriver::Protocol;
+using Velmar::KelvoDriver::TrafficObserver;
 using Velmar::Log::Logger;
 using Velmar::Simulator::GatewaySimulator;
 
@@ -250,6 +253,8 @@ private slots:
     void writeFailureEndsHandshake();
     void hmacClientRandomIsNotRepeated_data();
     void hmacClientRandomIsNotRepeated();
+    void handshakeSecretsAreMasked_data();
+    void handshakeSecretsAreMasked();
 
     void framesWaitForAcknowledgeInOrder();
     void sourceStaysWhileListenerSends();
@@ -333,20 +338,20 @@ void tst_Protocol::handshake_data()
         << GatewaySimulator::AuthPassword << none << "12345" << false << "12345" << 0 << false << QString();
     QTest::newRow("wrong password")
         << GatewaySimulator::AuthPassword << none << "12345" << false << "54321"
-        << int(Error::ErrorAccess) << false << QString();
+        << int(Error::ErrorAccess) << false << QStringLiteral("The gateway refused the password.");
     QTest::newRow("password refused by the gateway")
         << GatewaySimulator::AuthPassword << int(GatewaySimulator::FaultRejectPassword) << "12345"
-        << false << "12345" << int(Error::ErrorAccess) << false << QString();
+        << false << "12345" << int(Error::ErrorAccess) << false << QStringLiteral("The gateway refused the password.");
     QTest::newRow("hmac sha1 accepted")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "s3cret" << 0 << false << QString();
     QTest::newRow("hmac sha256 accepted")
         << GatewaySimulator::AuthHmacSha256 << none << "s3cret" << true << "s3cret" << 0 << false << QString();
     QTest::newRow("hmac sha1 wrong password")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << true << "other"
-        << int(Error::ErrorHandshakeFailed) << false << QString();
+        << int(Error::ErrorHandshakeFailed) << false << QStringLiteral("The gateway refused the password.");
     QTest::newRow("hmac sha256 refused by the gateway")
         << GatewaySimulator::AuthHmacSha256 << int(GatewaySimulator::FaultRejectPassword)
-        << "s3cret" << true << "s3cret" << int(Error::ErrorHandshakeFailed) << false << QString();
+        << "s3cret" << true << "s3cret" << int(Error::ErrorHandshakeFailed) << false << QStringLiteral("The gateway refused the password.");
     QTest::newRow("hmac offered to a numeric client")
         << GatewaySimulator::AuthHmacSha1 << none << "s3cret" << false << "12345"
         << int(Error::ErrorHandshakeFailed) << true << QStringLiteral("The gateway asked for the HMAC method.");
@@ -400,7 +405,7 @@ void tst_Protocol::handshake()
     QCOMPARE(errorAt(spies.communicationError).detail(), detail);
     if (!detail.isEmpty())
         QCOMPARE(errorAt(spies.communicationError).errorMessage(),
-                 QStringLiteral("Handshake has failed!\n") + detail);
+                 Error(Error::ErrorType(expectedError)).errorMessage() + '\n' + detail);
     QCOMPARE(protocol.status(), KelvoEnums::StatusClosed);
     QCOMPARE(spies.authenticated.count(), 0);
     QCOMPARE(spies.messageReceived.count(), 0);
@@ -690,6 +695,75 @@ void tst_Protocol::hmacClientRandomIsNotRepeated()
     QCOMPARE(randoms.size(), 2);
 }
 
+void tst_Protocol::handshakeSecretsAreMasked_data()
+{
+    QTest::addColumn<GatewaySimulator::AuthMode>("authMode");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("secrets");
+
+    QTest::newRow("numeric") << GatewaySimulator::AuthPassword << "12345"
+                             << QStringList{"sent answer"};
+    const QStringList hmac{"received random", "sent random and proof", "received proof"};
+    QTest::newRow("hmac sha1") << GatewaySimulator::AuthHmacSha1 << "s3cret" << hmac;
+    QTest::newRow("hmac sha256") << GatewaySimulator::AuthHmacSha256 << "s3cret" << hmac;
+}
+
+// With the numeric answer, or the HMAC randoms and proofs, from a log or a capture a
+// password can be tried offline: neither may show them.
+void tst_Protocol::handshakeSecretsAreMasked()
+{
+    QFETCH(GatewaySimulator::AuthMode, authMode);
+    QFETCH(QString, password);
+    QFETCH(QStringList, secrets);
+
+    struct Recorder : TrafficObserver
+    {
+        QStringList secrets;
+        QStringList frames;
+        void frameTravelled(KelvoEnums::ConnectionType, Direction direction, const QString& frame,
+                            bool isSecret) override
+        {
+            frames << frame;
+            if (isSecret)
+                secrets << frame;
+        }
+    } recorder;
+
+    m_simulator->setAuthMode(authMode);
+    m_simulator->setPassword(password);
+    Protocol protocol(KelvoEnums::ConnectionTypeAction);
+    ProtocolSpies spies(&protocol);
+    protocol.setTrafficObserver(&recorder);
+    protocol.setConnection(LOCALHOST, m_simulator->port(), authMode != GatewaySimulator::AuthPassword,
+                           KelvoEnums::ConnectionTypeAction, password);
+    // A status request has the shape of a secret: after the handshake it shows.
+    protocol.sendMessage(Message(QStringLiteral("*#1*21##")));
+    QTRY_VERIFY(spies.messageReceived.count() >= 1);
+
+    QCOMPARE(recorder.secrets.size(), secrets.size());
+    QStringList traffic;
+    for (const auto& line : qAsConst(m_logLines)) {
+        if (line.first == Logger::Trace && line.second.contains(QLatin1String("##")))
+            traffic << line.second;
+    }
+    QCOMPARE(traffic.size(), recorder.frames.size());
+    for (const QString& secret : qAsConst(recorder.secrets)) {
+        QVERIFY2(secret.contains(QRegularExpression(QStringLiteral("\\d{5}"))), qPrintable(secret));
+        QString masked = secret;
+        masked.replace(QRegularExpression(QStringLiteral("\\d")), QStringLiteral("*"));
+        QVERIFY2(std::any_of(traffic.cbegin(), traffic.cend(),
+                             [&masked](const QString& line) {
+                                 return line.endsWith(QLatin1Char(' ') + masked);
+                             }),
+                 qPrintable(masked));
+        QVERIFY(traffic.filter(secret).isEmpty());
+    }
+    // The numeric nonce stays: without the answer it tells nothing.
+    if (authMode == GatewaySimulator::AuthPassword)
+        QVERIFY(traffic.at(2).contains(QRegularExpression(QStringLiteral("Received: +\\*#\\d+##$"))));
+    QVERIFY2(traffic.filter(QStringLiteral("*#1*21##")).size() == 1, qPrintable(traffic.join('\n')));
+}
+
 void tst_Protocol::framesWaitForAcknowledgeInOrder()
 {
     m_simulator->setFaults(GatewaySimulator::FaultDelayAcknowledge);
@@ -787,7 +861,7 @@ void tst_Protocol::responseTimeoutWithNothingWaitingCloses()
     // Closed because the gateway went silent: the close is reported with its reason, after it.
     QCOMPARE(events, QStringList() << QStringLiteral("disconnected") << QStringLiteral("error 6"));
     QCOMPARE(errorAt(spies.communicationError).errorMessage(),
-             QStringLiteral("The operation timed out!"));
+             QStringLiteral("The operation timed out!\nNo acknowledge for *1*1*21## within 0.3 s"));
     QCOMPARE(spies.connectionError.count(), 0);
     QCOMPARE(spies.connected.count(), 1);
     QTRY_COMPARE(m_simulator->sessionCount(), 0);

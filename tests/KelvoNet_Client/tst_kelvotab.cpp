@@ -1,6 +1,7 @@
 #include "common/ClosedPort.h"
 
 #include <KelvoNet_Client/KelvoTab.h>
+#include <KelvoNet_Client/StatusLabel.h>
 #include <KelvoNet_Client/TesterSettings.h>
 
 #include <KelvoDriver/Driver.h>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,6 +33,7 @@
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::Simulator::GatewaySimulator;
 using Velmar::Tester::KelvoTab;
+using Velmar::Tester::StatusLabel;
 using Velmar::Tester::TesterSettings;
 
 namespace {
@@ -49,9 +53,10 @@ struct TabWidgets
         passwordBox = tab->findChild<QComboBox*>(QStringLiteral("passwordBox"));
         hmacCheck = tab->findChild<QCheckBox*>(QStringLiteral("hmacCheck"));
         eventButton = tab->findChild<QPushButton*>(QStringLiteral("eventButton"));
-        eventLabel = tab->findChild<QLabel*>(QStringLiteral("eventLabel"));
+        eventLabel = tab->findChild<StatusLabel*>(QStringLiteral("eventLabel"));
         closeSendButton = tab->findChild<QPushButton*>(QStringLiteral("closeSendButton"));
-        commandLabel = tab->findChild<QLabel*>(QStringLiteral("commandLabel"));
+        commandLabel = tab->findChild<StatusLabel*>(QStringLiteral("commandLabel"));
+        showPasswordButton = tab->findChild<QToolButton*>(QStringLiteral("showPasswordButton"));
         clearButton = tab->findChild<QPushButton*>(QStringLiteral("clearButton"));
         auto* view = tab->findChild<QTreeView*>(QStringLiteral("logView"));
         log = view ? view->model() : nullptr;
@@ -69,7 +74,7 @@ struct TabWidgets
     bool complete() const
     {
         bool all = hostBox && passwordBox && hmacCheck && eventButton && eventLabel
-                   && closeSendButton && commandLabel && clearButton && log;
+                   && closeSendButton && commandLabel && clearButton && log && showPasswordButton;
         for (int i = 0; i < KelvoTab::LINE_COUNT; ++i) {
             all = all && frameBox[i] && sendButton[i] && loopCheck[i] && periodBox[i]
                   && priorityBox[i] && timer[i];
@@ -108,9 +113,10 @@ struct TabWidgets
     QComboBox* passwordBox;
     QCheckBox* hmacCheck;
     QPushButton* eventButton;
-    QLabel* eventLabel;
+    StatusLabel* eventLabel;
     QPushButton* closeSendButton;
-    QLabel* commandLabel;
+    StatusLabel* commandLabel;
+    QToolButton* showPasswordButton;
     QPushButton* clearButton;
     QAbstractItemModel* log;
     QComboBox* frameBox[KelvoTab::LINE_COUNT];
@@ -164,6 +170,33 @@ private:
     QHash<QByteArray, int> m_received;
 };
 
+// A gateway that takes the connection and never says a word.
+class SilentGateway : public QObject
+{
+public:
+    SilentGateway()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                socket->setParent(this);
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+QStringList historyOf(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
 using TestCommon::closedPort;
 
 } // namespace
@@ -210,9 +243,17 @@ private slots:
     void connectionFailuresShownInLabels_data();
     void connectionFailuresShownInLabels();
     void closeForAMissingAnswerSaysSo();
+    void silentGatewaySaysWhatWasAwaited();
+    void statusLabelsKeepTheirHeight();
     void logKeepsTheNewest501Rows();
     void refusedFramesStandOutInTheLog();
 
+    void enterInAFrameBoxSendsItsLine_data();
+    void enterInAFrameBoxSendsItsLine();
+    void clickWhileHistoryIsOfferedStillSends();
+    void refusedInputNeverEntersHistory_data();
+    void refusedInputNeverEntersHistory();
+    void passwordMaskedUntilShown();
     void editingFinishedKeepsHistory_data();
     void editingFinishedKeepsHistory();
     void historyIsOfferedNotFilledIn_data();
@@ -425,7 +466,13 @@ void tst_KelvoTab::loopSendsFirstFrameOnFirstTick()
     w.periodBox[0]->setCurrentIndex(PERIOD_500_MS_INDEX);
     w.loopCheck[0]->setChecked(true);
 
+    // Heard after the tab's own handler: what the first tick did.
     QSignalSpy ticks(w.timer[0], SIGNAL(timeout()));
+    KelvoEnums::ConnectionStatus afterFirstTick = KelvoEnums::StatusClosed;
+    connect(w.timer[0], &QTimer::timeout, this, [&] {
+        if (ticks.count() == 1)
+            afterFirstTick = tab->driver()->actionConnectionStatus();
+    });
     int ticksAtFirstFrame = -1;
     connect(m_simulator.get(), &GatewaySimulator::frameLogged, this,
             [&](const GatewaySimulator::FrameLogEntry& entry) {
@@ -437,9 +484,14 @@ void tst_KelvoTab::loopSendsFirstFrameOnFirstTick()
 
     QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
     QCOMPARE(w.timer[0]->interval(), 500);
-    QTRY_VERIFY_WITH_TIMEOUT(commandFramesReceived(LIGHT_ON) >= 3, 10000);
-    QCOMPARE(ticksAtFirstFrame, 1);
-    QVERIFY(ticks.count() >= 3);
+    // Nothing goes out at the press: not even the connection is opened.
+    QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
+    QTRY_VERIFY_WITH_TIMEOUT(commandFramesReceived(LIGHT_ON) >= 3, 20000);
+    // The first tick opened the connection for its frame, however long the handshake took.
+    QVERIFY(afterFirstTick != KelvoEnums::StatusClosed);
+    QVERIFY2(ticksAtFirstFrame >= 1, qPrintable(QString::number(ticksAtFirstFrame)));
+    // One frame per tick at most: ticks while a frame waits for its answer send nothing.
+    QVERIFY(commandFramesReceived(LIGHT_ON) <= ticks.count());
     QVERIFY(w.lineDisabled(0));
     QVERIFY(w.closeSendButton->isEnabled());
     QVERIFY(w.log->rowCount() >= 2);
@@ -584,10 +636,12 @@ void tst_KelvoTab::loopWaitsForTheAnswerToItsFrame()
     QTRY_VERIFY_WITH_TIMEOUT(commandFramesReceived(LIGHT_ON) >= 3, 20000);
 
     // Stopping the loop (the other line keeps the connection open) stops the frames: none
-    // was piling up in the queue meanwhile.
+    // was piling up in the queue meanwhile. A frame of the same priority sent after the stop
+    // comes after any that were queued, so once it has arrived the queue has been drained.
     w.loopCheck[0]->setChecked(false);
     const int atStop = commandFramesReceived(LIGHT_ON);
-    QTest::qWait(1500);
+    QTest::mouseClick(w.sendButton[2], Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(commandFramesReceived(LIGHT_STATUS) >= 1, 20000);
     QVERIFY2(commandFramesReceived(LIGHT_ON) <= atStop + 1,
              qPrintable(QStringLiteral("%1 frames after the stop, %2 before")
                             .arg(commandFramesReceived(LIGHT_ON) - atStop)
@@ -917,11 +971,16 @@ void tst_KelvoTab::connectionFailuresShownInLabels_data()
                              << "Connection was refused!";
     QTest::newRow("wrong password")
         << true << GatewaySimulator::Faults(GatewaySimulator::FaultRejectPassword)
-        << GatewaySimulator::AuthPassword << false << "Access error!";
+        << GatewaySimulator::AuthPassword << false
+        << "Access error!\nThe gateway refused the password.";
     // The handshake error says which method the gateway wanted.
     QTest::newRow("HMAC asked for, HMAC unticked")
         << true << none << GatewaySimulator::AuthHmacSha256 << false
         << "Handshake has failed!\nThe gateway asked for the HMAC method.";
+    QTest::newRow("cut off during the handshake")
+        << true << GatewaySimulator::Faults(GatewaySimulator::FaultCloseDuringHandshake)
+        << GatewaySimulator::AuthPassword << false
+        << "Connection was closed!\nCut off while waiting for the answer to the connection type.";
     QTest::newRow("numeric password asked for, HMAC ticked")
         << true << none << GatewaySimulator::AuthPassword << true
         << "Handshake has failed!\nThe gateway asked for the numeric password method.";
@@ -972,8 +1031,10 @@ void tst_KelvoTab::closeForAMissingAnswerSaysSo()
 
     QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
     QTRY_COMPARE(commandFramesReceived(LIGHT_ON), 1);
+    // Which frame went unanswered, and for how long.
     QTRY_COMPARE(w.commandLabel->text(),
-                 QStringLiteral("Command Disconnected \nThe operation timed out!"));
+                 QStringLiteral("Command Disconnected \nThe operation timed out!\n"
+                                "No acknowledge for *1*1*21## within 0.3 s"));
     QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
     QCOMPARE(tab->driver()->actionConnectionStatus(), KelvoEnums::StatusClosed);
     QVERIFY(w.lineEnabled(0));
@@ -1032,6 +1093,208 @@ void tst_KelvoTab::refusedFramesStandOutInTheLog()
     QVERIFY(!w.log->index(1, 3).data(Qt::BackgroundRole).isValid());
 }
 
+void tst_KelvoTab::silentGatewaySaysWhatWasAwaited()
+{
+    SilentGateway gateway;
+    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(gateway.port())};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    tab->driver()->setResponseTimeout(300);
+
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(w.commandLabel->text(),
+                 QStringLiteral("Command Disconnected \nHandshake has failed!\n"
+                                "No greeting from the gateway within 0.3 s."));
+    QCOMPARE(w.commandLabel->styleSheet(), KelvoTab::GREEN_STYLE);
+}
+
+void tst_KelvoTab::statusLabelsKeepTheirHeight()
+{
+    m_simulator->setAuthMode(GatewaySimulator::AuthHmacSha256);
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    tab->resize(1200, 600);
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    const int height = w.commandLabel->height();
+    QCOMPARE(w.eventLabel->height(), height);
+    QList<int> lineTops;
+    for (QComboBox* box : w.frameBox)
+        lineTops << box->mapTo(tab.get(), QPoint()).y();
+    QCOMPARE(w.commandLabel->shownLines(), QStringList{"Command Disconnected"});
+
+    // The longest text a label gets: a state, an error and a detail line, the last too long
+    // for one line.
+    QTest::mouseClick(w.sendButton[0], Qt::LeftButton);
+    const QString full = QStringLiteral(
+        "Command Disconnected \nHandshake has failed!\nThe gateway asked for the HMAC method.");
+    QTRY_COMPARE(w.commandLabel->text(), full);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.commandLabel->height(), height);
+    QList<int> tops;
+    for (QComboBox* box : w.frameBox)
+        tops << box->mapTo(tab.get(), QPoint()).y();
+    QCOMPARE(tops, lineTops);
+    QCOMPARE(w.commandLabel->toolTip(), full);
+
+    // What does not fit is cut with an ellipsis, never left out without a sign.
+    const QStringList shown = w.commandLabel->shownLines();
+    QVERIFY2(shown.size() <= 3, qPrintable(shown.join('|')));
+    const QFontMetrics metrics(w.commandLabel->font());
+    for (const QString& line : shown) {
+        QVERIFY2(metrics.horizontalAdvance(line) <= w.commandLabel->contentsRect().width(),
+                 qPrintable(line));
+    }
+    QString painted = shown.join(' ').simplified();
+    const QString whole = QString(full).replace('\n', ' ').simplified();
+    if (painted != whole) {
+        QVERIFY2(painted.endsWith(QChar(0x2026)), qPrintable(shown.join('|')));
+        painted.chop(1);
+    }
+    QVERIFY2(whole.startsWith(painted), qPrintable(shown.join('|')));
+}
+
+void tst_KelvoTab::enterInAFrameBoxSendsItsLine_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("frame");
+
+    QTest::newRow("line 1") << 1 << LIGHT_ON;
+    QTest::newRow("line 2, typed") << 2 << QStringLiteral("*1*0*22##");
+    QTest::newRow("line 3") << 3 << LIGHT_STATUS;
+}
+
+void tst_KelvoTab::enterInAFrameBoxSendsItsLine()
+{
+    QFETCH(int, line);
+    QFETCH(QString, frame);
+    const int i = line - 1;
+
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    w.frameBox[i]->setEditText(frame);
+    QTest::keyClick(w.frameBox[i]->lineEdit(), Qt::Key_Return);
+    QVERIFY(w.lineDisabled(i));
+    QTRY_COMPARE(commandFramesReceived(frame), 1);
+    // A status request is answered with the status before the acknowledge.
+    QTRY_COMPARE(w.cell(w.log->rowCount() - 1, 3), ACK + "===" + frame + "===");
+    QTRY_VERIFY(w.lineEnabled(i));
+    QVERIFY(historyOf(w.frameBox[i]).contains(frame));
+    for (int other = 0; other < KelvoTab::LINE_COUNT; ++other) {
+        if (other != i)
+            QCOMPARE(commandFramesReceived(w.frameBox[other]->currentText()), 0);
+    }
+}
+
+void tst_KelvoTab::clickWhileHistoryIsOfferedStillSends()
+{
+    TesterSettings::instance()->commands1 = QStringList{LIGHT_ON};
+    auto tab = makeTab();
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    QApplication::setActiveWindow(tab.get());
+    QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    QLineEdit* edit = w.frameBox[0]->lineEdit();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("*1*1"));
+    QAbstractItemView* popup = w.frameBox[0]->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+
+    // While the popup is open it gets every press, wherever it is: the one on Send too.
+    const QPoint onSend = w.sendButton[0]->mapToGlobal(w.sendButton[0]->rect().center());
+    QTest::mousePress(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(onSend));
+    QTRY_VERIFY(!popup->isVisible());
+    QTest::mouseRelease(w.sendButton[0], Qt::LeftButton);
+    QTRY_COMPARE(commandFramesReceived(QStringLiteral("*1*1##")), 1);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QCOMPARE(commandFramesReceived(LIGHT_ON), 0);
+}
+
+void tst_KelvoTab::refusedInputNeverEntersHistory_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("hmac");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("frame too short") << "frameBox2" << "*" << false << false;
+    QTest::newRow("frame of blanks and a star") << "frameBox3" << " * " << false << false;
+    QTest::newRow("a frame") << "frameBox2" << "*1*0*22##" << false << true;
+    QTest::newRow("port out of range") << "hostBox" << "127.0.0.1:70000" << false << false;
+    QTest::newRow("port zero") << "hostBox" << "127.0.0.1:0" << false << false;
+    QTest::newRow("a host") << "hostBox" << "127.0.0.1:1" << false << true;
+    QTest::newRow("letters without HMAC") << "passwordBox" << "s3cret" << false << false;
+    QTest::newRow("letters with HMAC") << "passwordBox" << "s3cret" << true << true;
+    QTest::newRow("digits") << "passwordBox" << "54321" << false << true;
+}
+
+void tst_KelvoTab::refusedInputNeverEntersHistory()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, hmac);
+    QFETCH(bool, kept);
+
+    TesterSettings::instance()->hmac = hmac;
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    auto* combo = tab->findChild<QComboBox*>(box);
+    QVERIFY(combo);
+    const QStringList before = historyOf(combo);
+
+    combo->setEditText(typed);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    // Trying to use it does not keep it either.
+    QTest::mouseClick(w.sendButton[box == "frameBox3" ? 2 : 1], Qt::LeftButton);
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    tab->saveToSettings();
+
+    QCOMPARE(historyOf(combo), kept ? before + QStringList{typed} : before);
+    TesterSettings* settings = TesterSettings::instance();
+    const QStringList saved = box == "hostBox"       ? settings->hosts
+                              : box == "passwordBox" ? settings->passwords
+                              : box == "frameBox2"   ? settings->commands2
+                                                     : settings->commands3;
+    QCOMPARE(saved.contains(typed), kept);
+}
+
+void tst_KelvoTab::passwordMaskedUntilShown()
+{
+    TesterSettings::instance()->passwords = QStringList{QStringLiteral("12345"), QStringLiteral("987")};
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    auto shownInList = [&](int row) {
+        const auto* delegate
+            = qobject_cast<QStyledItemDelegate*>(w.passwordBox->view()->itemDelegate());
+        return delegate ? delegate->displayText(w.passwordBox->itemText(row), QLocale())
+                        : QString();
+    };
+    QCOMPARE(w.passwordBox->lineEdit()->echoMode(), QLineEdit::Password);
+    QCOMPARE(shownInList(1), QString(3, QChar(0x2022)));
+    QCOMPARE(w.showPasswordButton->text(), QStringLiteral("Show"));
+    QVERIFY(w.showPasswordButton->isCheckable());
+
+    w.showPasswordButton->click();
+    QCOMPARE(w.passwordBox->lineEdit()->echoMode(), QLineEdit::Normal);
+    QCOMPARE(shownInList(1), QStringLiteral("987"));
+    QCOMPARE(w.showPasswordButton->text(), QStringLiteral("Hide"));
+    // Only what is shown changes: the password is the same.
+    QCOMPARE(w.passwordBox->currentText(), QStringLiteral("12345"));
+
+    w.showPasswordButton->click();
+    QCOMPARE(w.passwordBox->lineEdit()->echoMode(), QLineEdit::Password);
+    QCOMPARE(shownInList(0), QString(5, QChar(0x2022)));
+}
+
 void tst_KelvoTab::editingFinishedKeepsHistory_data()
 {
     QTest::addColumn<QStringList>("history");
@@ -1080,10 +1343,13 @@ void tst_KelvoTab::historyIsOfferedNotFilledIn_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("history");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("offered");
 
-    QTest::newRow("frame") << "frameBox1" << QStringList{LIGHT_ON} << "*1*1";
-    QTest::newRow("password") << "passwordBox" << QStringList{"123456"} << "1234";
-    QTest::newRow("host") << "hostBox" << QStringList{"127.0.0.10"} << "127.0.0.1";
+    QTest::newRow("frame") << "frameBox1" << QStringList{LIGHT_ON} << "*1*1" << true;
+    // A masked password offers nothing: the list would have to show what the field hides.
+    QTest::newRow("password, masked") << "passwordBox" << QStringList{"123456"} << "1234" << false;
+    QTest::newRow("password, shown") << "passwordBox" << QStringList{"123456"} << "1234" << true;
+    QTest::newRow("host") << "hostBox" << QStringList{"127.0.0.10"} << "127.0.0.1" << true;
 }
 
 void tst_KelvoTab::historyIsOfferedNotFilledIn()
@@ -1091,6 +1357,7 @@ void tst_KelvoTab::historyIsOfferedNotFilledIn()
     QFETCH(QString, box);
     QFETCH(QStringList, history);
     QFETCH(QString, typed);
+    QFETCH(bool, offered);
 
     TesterSettings* settings = TesterSettings::instance();
     if (box == "frameBox1")
@@ -1104,6 +1371,8 @@ void tst_KelvoTab::historyIsOfferedNotFilledIn()
     QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
     auto* combo = tab->findChild<QComboBox*>(box);
     QVERIFY(combo);
+    if (box == "passwordBox" && offered)
+        TabWidgets(tab.get()).showPasswordButton->click();
     QApplication::setActiveWindow(tab.get());
     QVERIFY(QTest::qWaitForWindowActive(tab.get()));
     combo->lineEdit()->setFocus();
@@ -1116,6 +1385,12 @@ void tst_KelvoTab::historyIsOfferedNotFilledIn()
     QCOMPARE(combo->lineEdit()->selectedText(), QString());
     QAbstractItemView* popup = combo->completer()->popup();
     QVERIFY(popup);
+    if (!offered) {
+        QCoreApplication::processEvents();
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(combo->currentText(), typed);
+        return;
+    }
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(combo->completer()->currentCompletion(), history.first());
     QTest::keyClick(popup, Qt::Key_Escape);

@@ -1,6 +1,7 @@
 #include "common/LanguageAction.h"
 
 #include <KelvoNet_Client/KelvoTab.h>
+#include <KelvoNet_Client/LogExporter.h>
 #include <KelvoNet_Client/MainWindow.h>
 #include <KelvoNet_Client/TesterSettings.h>
 #include <KelvoNet_Client/TesterWindow.h>
@@ -18,14 +19,18 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using Velmar::Simulator::GatewaySimulator;
 using Velmar::Tester::KelvoTab;
+using Velmar::Tester::LogExporter;
 using Velmar::Tester::MainWindow;
 using Velmar::Tester::TesterSettings;
 using Velmar::Tester::TesterWindow;
@@ -85,8 +90,11 @@ private slots:
     void init();
     void cleanup();
 
+    void formulaGuard_data();
+    void formulaGuard();
     void exportedLogReadsBack();
     void exportFailures();
+    void exportNeverFollowsALink();
     void copyPutsSelectedRowsOnTheClipboard();
     void textsTranslated_data();
     void textsTranslated();
@@ -169,6 +177,51 @@ bool tst_LogExport::openTesterWithLog()
         WAIT);
 }
 
+void tst_LogExport::formulaGuard_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QByteArray>("field");
+
+    // Every character a spreadsheet takes as the start of a formula gets a leading quote.
+    QTest::newRow("equals") << "=1+1" << QByteArray("'=1+1");
+    QTest::newRow("equals, a link")
+        << "=HYPERLINK(\"http://x\")" << QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\"");
+    QTest::newRow("plus") << "+1+1" << QByteArray("'+1+1");
+    QTest::newRow("minus") << "-1+1" << QByteArray("'-1+1");
+    QTest::newRow("minus, a command") << "-2+3+cmd|' /C calc'!A0"
+                                      << QByteArray("'-2+3+cmd|' /C calc'!A0");
+    QTest::newRow("at") << "@SUM(A1:A2)" << QByteArray("'@SUM(A1:A2)");
+    QTest::newRow("tab") << "\t=1+1" << QByteArray("'\t=1+1");
+    // A carriage return also needs the quotes of CSV.
+    QTest::newRow("carriage return") << "\r=1+1" << QByteArray("\"'\r=1+1\"");
+    QTest::newRow("a lone equals") << "=" << QByteArray("'=");
+    QTest::newRow("equals with a comma") << "=1,2" << QByteArray("\"'=1,2\"");
+
+    // Look-alikes a spreadsheet shows as text: left as they are.
+    QTest::newRow("a frame") << "*1*1*21##" << QByteArray("*1*1*21##");
+    QTest::newRow("an acknowledge") << "*#*1##" << QByteArray("*#*1##");
+    QTest::newRow("equals inside") << "*1=1##" << QByteArray("*1=1##");
+    QTest::newRow("plus inside") << "1+1" << QByteArray("1+1");
+    QTest::newRow("a blank first") << " =1+1" << QByteArray(" =1+1");
+    QTest::newRow("quoted already") << "'=1+1" << QByteArray("'=1+1");
+    QTest::newRow("full-width equals") << QString::fromUtf8("\xef\xbc\x9d" "1+1")
+                                       << QByteArray("\xef\xbc\x9d" "1+1");
+    QTest::newRow("line feed first") << "\n=1" << QByteArray("\"\n=1\"");
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+void tst_LogExport::formulaGuard()
+{
+    QFETCH(QString, cell);
+    QFETCH(QByteArray, field);
+
+    // The guard holds for the header as much as for a row.
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({cell, QStringLiteral("Type")});
+    model.appendRow({new QStandardItem(cell), new QStandardItem(QStringLiteral("Event"))});
+    QCOMPARE(LogExporter::toCsv(&model), field + ",Type\r\n" + field + ",Event\r\n");
+}
+
 void tst_LogExport::exportedLogReadsBack()
 {
     QVERIFY(openTesterWithLog());
@@ -226,6 +279,34 @@ void tst_LogExport::exportFailures()
     const QString missing = dir.filePath(QStringLiteral("missing/log.csv"));
     QVERIFY(!m_window->exportLog(missing, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Cannot write %1: ").arg(missing)), qPrintable(error));
+}
+
+// Another user plants a link where the export goes; a new export is the user's alone.
+void tst_LogExport::exportNeverFollowsALink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("*1*1*21##")));
+
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::WriteOnly));
+    victimFile.write("precious");
+    victimFile.close();
+    const QString planted = dir.filePath(QStringLiteral("planted.csv"));
+    QVERIFY(QFile::link(victim, planted));
+    QString error;
+    QVERIFY(!Velmar::Tester::LogExporter::save(&model, planted, &error));
+    QCOMPARE(error, QStringLiteral("Cannot write %1: it is a symbolic link").arg(planted));
+    QVERIFY(victimFile.open(QIODevice::ReadOnly));
+    QCOMPARE(victimFile.readAll(), QByteArray("precious"));
+
+    const QString fresh = dir.filePath(QStringLiteral("fresh.csv"));
+    QVERIFY2(Velmar::Tester::LogExporter::save(&model, fresh, &error), qPrintable(error));
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), 0600);
 }
 
 void tst_LogExport::copyPutsSelectedRowsOnTheClipboard()

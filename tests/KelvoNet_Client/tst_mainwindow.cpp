@@ -6,6 +6,7 @@
 #include <KelvoNet_Client/TesterSettings.h>
 #include <KelvoNet_Client/TesterWindow.h>
 
+#include <Simulator/GatewaySimulator.h>
 #include <Utilities/Globals.h>
 #include <Utilities/PathProvider.h>
 
@@ -20,12 +21,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 
+using Velmar::Simulator::GatewaySimulator;
 using Velmar::Tester::KelvoTab;
 using Velmar::Tester::MainWindow;
 using Velmar::Tester::TesterSettings;
@@ -66,6 +70,17 @@ template<typename T>
 T* tabChild(TesterWindow* window, const QString& name)
 {
     return window->tab()->findChild<T*>(name);
+}
+
+// The sub-window of @p tester, in the coordinates of the area's viewport.
+QRect frameOf(TesterWindow* tester)
+{
+    return tester->parentWidget()->geometry();
+}
+
+QWidget* viewportOf(MainWindow& window)
+{
+    return window.findChild<QMdiArea*>()->viewport();
 }
 
 // Shows the window active with a new tester window whose box @p boxName has the focus, as
@@ -115,6 +130,13 @@ private slots:
     void languageMenuListsTranslations();
     void switchingLanguageTranslatesTexts_data();
     void switchingLanguageTranslatesTexts();
+    void languageChangeRepaintsTheLabelsState_data();
+    void languageChangeRepaintsTheLabelsState();
+    void languageChangeKeepsTesterWithinTheArea();
+    void tileFitsTheArea();
+    void newWindowsCascade();
+    void helpMenuShowsVersionAndLicence();
+    void previousWindowShortcutReadsAsTyped();
     void arabicTurnsLayoutRightToLeft();
     void languageRememberedAcrossStarts_data();
     void languageRememberedAcrossStarts();
@@ -467,14 +489,14 @@ void tst_MainWindow::switchingLanguageTranslatesTexts_data()
     QTest::addColumn<QString>("qtCopy");
     QTest::addColumn<QString>("refused");
 
-    // File menu, Window menu, status bar, Send button, event button.
+    // File menu, Window menu, Help menu, status bar, Send button, event button, priority.
     QTest::newRow("Italiano") << "it_IT"
-                              << QStringList{"&File", "F&inestra", "Pronto", "Invia",
-                                             "Apri eventi"}
+                              << QStringList{"&File", "F&inestra", "&Aiuto", "Pronto", "Invia",
+                                             "Apri eventi", "Coda 0"}
                               << "&Copia" << "Eventi: disconnesso \nConnessione rifiutata!";
     QTest::newRow("Deutsch") << "de_DE"
-                             << QStringList{"&Datei", "&Fenster", "Bereit", "Senden",
-                                            "Ereignisse öffnen"}
+                             << QStringList{"&Datei", "&Fenster", "&Hilfe", "Bereit", "Senden",
+                                            "Ereignisse öffnen", "Schlange 0"}
                              << "&Kopieren"
                              << "Ereignisse getrennt \nVerbindung wurde abgelehnt!";
 }
@@ -492,11 +514,13 @@ void tst_MainWindow::switchingLanguageTranslatesTexts()
     auto* eventLabel = tabChild<QLabel>(tester, "eventLabel");
     auto current = [&] {
         return QStringList{menu(window, "fileMenu")->title(), menu(window, "windowMenu")->title(),
+                           menu(window, "helpMenu")->title(),
                            window.statusBar()->currentMessage(),
                            tabChild<QPushButton>(tester, "sendButton1")->text(),
-                           eventButton->text()};
+                           eventButton->text(),
+                           tabChild<QComboBox>(tester, "priorityBox1")->currentText()};
     };
-    const QStringList english{"&File", "&Window", "Ready", "Send", "Open Event"};
+    const QStringList english{"&File", "&Window", "&Help", "Ready", "Send", "Open Event", "Queue 0"};
     QCOMPARE(current(), english);
 
     QAction* entry = languageAction(window, locale);
@@ -518,6 +542,182 @@ void tst_MainWindow::switchingLanguageTranslatesTexts()
     QTRY_COMPARE(current(), english);
     QCOMPARE(eventLabel->text(), QStringLiteral("Event Disconnected \nConnection was refused!"));
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copy"));
+}
+
+void tst_MainWindow::languageChangeRepaintsTheLabelsState_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("translated");
+
+    QTest::newRow("Italiano") << "it_IT"
+                              << "Command disconnesso \nHandshake non riuscito!\n"
+                                 "Il gateway ha richiesto il metodo HMAC.";
+    QTest::newRow("Deutsch") << "de_DE"
+                             << "Command getrennt \nHandshake fehlgeschlagen!\n"
+                                "Das Gateway verlangt die HMAC-Methode.";
+}
+
+void tst_MainWindow::languageChangeRepaintsTheLabelsState()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, translated);
+
+    GatewaySimulator gateway;
+    gateway.setAuthMode(GatewaySimulator::AuthHmacSha256);
+    QVERIFY(gateway.listen(QHostAddress::LocalHost, 0));
+    TesterSettings::instance()->hosts
+        = QStringList{QStringLiteral("127.0.0.1:%1").arg(gateway.port())};
+    MainWindow window;
+    TesterWindow* tester = window.createMdiChild();
+    auto* label = tabChild<QLabel>(tester, "commandLabel");
+    const QString english = QStringLiteral(
+        "Command Disconnected \nHandshake has failed!\nThe gateway asked for the HMAC method.");
+
+    // Failed in one language, read in another: the detail line follows too.
+    languageAction(window, locale)->trigger();
+    QTest::mouseClick(tabChild<QPushButton>(tester, "sendButton1"), Qt::LeftButton);
+    QTRY_COMPARE(label->text(), translated);
+    QCOMPARE(label->toolTip(), translated);
+    languageAction(window, "en_US")->trigger();
+    QTRY_COMPARE(label->text(), english);
+    QCOMPARE(label->toolTip(), english);
+    languageAction(window, locale)->trigger();
+    QTRY_COMPARE(label->text(), translated);
+    languageAction(window, "en_US")->trigger();
+    QTRY_COMPARE(label->text(), english);
+}
+
+void tst_MainWindow::languageChangeKeepsTesterWithinTheArea()
+{
+    MainWindow window;
+    // Wide enough for the longest translation with the test platform's fonts.
+    window.resize(1600, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TesterWindow* tester = window.createMdiChild();
+    tester->show();
+    QWidget* viewport = viewportOf(window);
+    // As small as it may be in English, where a window cascaded to the right edge stands.
+    QWidget* frame = tester->parentWidget();
+    frame->resize(frame->minimumSizeHint());
+    frame->move(viewport->width() - frame->width(), 0);
+    const int mainWidth = window.width();
+
+    auto* send = tabChild<QPushButton>(tester, "sendButton1");
+    const QList<QPair<QString, QString>> languages{
+        {"de_DE", "Senden"}, {"it_IT", "Invia"}, {"en_US", "Send"}, {"de_DE", "Senden"},
+        {"en_US", "Send"}};
+    for (const auto& language : languages) {
+        languageAction(window, language.first)->trigger();
+        QTRY_COMPARE(send->text(), language.second);
+        // Once the window has taken in the new texts it holds what the tab needs...
+        QTRY_VERIFY(frame->width() >= frame->minimumSizeHint().width());
+        // ...and stays within the area, its title bar and close button in sight.
+        QVERIFY2(viewport->rect().contains(frameOf(tester)),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                .arg(language.first)
+                                .arg(frameOf(tester).x())
+                                .arg(frameOf(tester).y())
+                                .arg(frameOf(tester).width())
+                                .arg(frameOf(tester).height())
+                                .arg(viewport->width())
+                                .arg(viewport->height())));
+        QCOMPARE(window.width(), mainWidth);
+    }
+}
+
+void tst_MainWindow::tileFitsTheArea()
+{
+    MainWindow window;
+    window.resize(1400, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<TesterWindow*> testers;
+    for (int i = 0; i < 3; ++i) {
+        testers << window.createMdiChild();
+        testers.last()->show();
+    }
+    const QSize before = window.size();
+
+    action(window, "tileAct")->trigger();
+    QCoreApplication::processEvents();
+    // The main window keeps its size; the area scrolls instead.
+    QCOMPARE(window.size(), before);
+    QWidget* viewport = viewportOf(window);
+    const int titleBar = testers.first()->parentWidget()->style()->pixelMetric(
+        QStyle::PM_TitleBarHeight, nullptr, testers.first()->parentWidget());
+    for (int i = 0; i < testers.size(); ++i) {
+        const QRect frame = frameOf(testers.at(i));
+        // Side by side within the width, each title bar with its buttons in the area.
+        QVERIFY2(frame.left() >= 0 && frame.right() < viewport->width(),
+                 qPrintable(QStringLiteral("%1: %2..%3 of %4")
+                                .arg(i)
+                                .arg(frame.left())
+                                .arg(frame.right())
+                                .arg(viewport->width())));
+        QVERIFY(frame.top() >= 0);
+        // Never smaller than the tab needs: nothing of it is cut.
+        QVERIFY(frame.width() >= testers.at(i)->parentWidget()->minimumSizeHint().width());
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(!frame.intersects(frameOf(testers.at(j))), qPrintable(QString::number(i)));
+    }
+    // The first tile starts at the top, its title bar in sight.
+    QVERIFY(frameOf(testers.first()).top() < titleBar);
+}
+
+void tst_MainWindow::newWindowsCascade()
+{
+    MainWindow window;
+    window.resize(1400, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<QPoint> corners;
+    for (int i = 0; i < 4; ++i) {
+        TesterWindow* tester = window.createMdiChild();
+        tester->show();
+        QCoreApplication::processEvents();
+        const QPoint corner = frameOf(tester).topLeft();
+        QVERIFY2(!corners.contains(corner), qPrintable(QStringLiteral("%1: %2,%3")
+                                                           .arg(i)
+                                                           .arg(corner.x())
+                                                           .arg(corner.y())));
+        // Each further down than the one before, so that every title bar stays in sight.
+        if (!corners.isEmpty())
+            QVERIFY(corner.y() > corners.last().y());
+        corners << corner;
+    }
+}
+
+void tst_MainWindow::helpMenuShowsVersionAndLicence()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.93"));
+    MainWindow window;
+    QMenu* help = menu(window, "helpMenu");
+    QVERIFY(help);
+    QCOMPARE(help->title(), QStringLiteral("&Help"));
+    QVERIFY(help->actions().contains(action(window, "aboutAct")));
+    QCOMPARE(action(window, "aboutAct")->text(), QStringLiteral("&About KelvoNet Client"));
+    // Help comes last in the menu bar.
+    QCOMPARE(window.menuBar()->actions().last(), help->menuAction());
+
+    const QString about = MainWindow::aboutText();
+    QVERIFY2(about.startsWith(QStringLiteral("KelvoNet Client 2.0.93\n")), qPrintable(about));
+    QVERIFY2(about.contains(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion()))),
+             qPrintable(about));
+    QVERIFY2(about.contains(QStringLiteral("BSD-3-Clause")), qPrintable(about));
+}
+
+void tst_MainWindow::previousWindowShortcutReadsAsTyped()
+{
+    MainWindow window;
+    QAction* previous = action(window, "previousAct");
+    // The menu shows the first: the keys the user presses.
+    QCOMPARE(previous->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+    QCOMPARE(previous->shortcut().toString(QKeySequence::PortableText),
+             QStringLiteral("Ctrl+Shift+Tab"));
+    // What the keyboard reports for them still works.
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::PreviousChild))
+        QVERIFY2(previous->shortcuts().contains(keys), qPrintable(keys.toString()));
 }
 
 void tst_MainWindow::arabicTurnsLayoutRightToLeft()

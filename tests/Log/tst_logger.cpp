@@ -1,11 +1,32 @@
 #include <Log/Logger.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <type_traits>
+
+#include <sys/stat.h>
+
+namespace {
+
+int modeOf(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777)
+                                                                      : -1;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 using Velmar::Log::Logger;
 
@@ -19,6 +40,7 @@ private slots:
         Logger::setLineHandler(nullptr);
         Logger::close();
         Logger::setMode(Logger::Errors);
+        Logger::setFileSizeLimit(Logger::DEFAULT_FILE_SIZE_LIMIT);
     }
 
     void streamedTextsFormOneLineInOrder()
@@ -123,6 +145,15 @@ private slots:
         QTest::newRow("zero, delete and C1")
             << QStringLiteral("a") + QChar(0) + QStringLiteral("b\u007fc\u009bd\u00e9")
             << QStringLiteral("a\\x00b\\x7fc\\x9bd\u00e9");
+        // A name that reads "Kitchen" but puts "exe." before it, and the other controls
+        // that reorder a line; the letters and marks around them stay.
+        QTest::newRow("bidirectional override")
+            << QStringLiteral("Kitchen\u202eexe.txt") << QStringLiteral("Kitchen\\u202eexe.txt");
+        QTest::newRow("every bidirectional control")
+            << QStringLiteral("\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u2066\u2067\u2068\u2069"
+                              "\u200d\u05d0")
+            << QStringLiteral("\\u061c\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d\\u2066"
+                              "\\u2067\\u2068\\u2069\u200d\u05d0");
     }
 
     void controlCharactersAreEscaped()
@@ -135,6 +166,77 @@ private slots:
         Logger::setLineHandler([&](Logger::Severity, const QString& t) { lines << t; });
         Logger(Logger::Trace) << "192.0.2.1      -ACT" << text;
         QCOMPARE(lines, QStringList{QStringLiteral("192.0.2.1      -ACT ") + written});
+    }
+
+    // The traffic log may show what a gateway sent: nobody else reads it, and a link
+    // planted in its place is not followed.
+    void logFileIsTheUsersAlone()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("tst_logger"));
+        const QString dir
+            = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
+        const QString path = dir + QStringLiteral("/tst_logger_modes.log");
+        QFile::remove(path);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+
+        Logger::initialize(Logger::ErrorsWarnings, QStringLiteral("tst_logger_modes"));
+        QCOMPARE(Logger::filePath(), path);
+        Logger(Logger::Warning) << "w";
+        Logger::close();
+        QCOMPARE(modeOf(dir), 0700);
+        QCOMPARE(modeOf(path), 0600);
+        QFile::remove(path);
+
+        const QString victim = dir + QStringLiteral("/victim");
+        QFile victimFile(victim);
+        QVERIFY(victimFile.open(QIODevice::WriteOnly));
+        victimFile.write("precious");
+        victimFile.close();
+        QVERIFY(QFile::link(victim, path));
+        Logger::initialize(Logger::ErrorsWarnings, QStringLiteral("tst_logger_modes"));
+        QCOMPARE(Logger::filePath(), QString());
+        Logger(Logger::Warning) << "w";
+        Logger::close();
+        QCOMPARE(readAll(victim), QByteArray("precious"));
+        QFile::remove(path);
+        QFile::remove(victim);
+    }
+
+    // A verbose log on a busy plant must not fill the disk.
+    void logRotatesAtItsLimit()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("tst_logger"));
+        Logger::setFileSizeLimit(1000);
+        Logger::initialize(Logger::ErrorsWarnings, QStringLiteral("tst_logger_rotation"));
+        const QString path = Logger::filePath();
+        QVERIFY(!path.isEmpty());
+        for (int i = 0; i < 200; ++i)
+            Logger(Logger::Warning) << QStringLiteral("line %1").arg(i, 3, 10, QLatin1Char('0'));
+        Logger::close();
+        QByteArray kept;
+        for (const QString& name : {path + ".2", path + ".1", path}) {
+            const QByteArray text = readAll(name);
+            QVERIFY2(text.size() > 500 && text.size() <= 1000, qPrintable(name));
+            QCOMPARE(modeOf(name), 0600);
+            kept += text;
+        }
+        QVERIFY(!QFileInfo::exists(path + ".3"));
+        // The newest lines are kept, in order, none cut.
+        QVERIFY(kept.endsWith("line 199\n"));
+        const QList<QByteArray> lines = kept.trimmed().split('\n');
+        int previous = -1;
+        for (const QByteArray& line : lines) {
+            const int number = line.mid(line.lastIndexOf(' ') + 1).toInt();
+            QCOMPARE(number, previous < 0 ? number : previous + 1);
+            previous = number;
+        }
+        for (const QString& name : {path, path + ".1", path + ".2"})
+            QFile::remove(name);
     }
 
     void switchTexts()

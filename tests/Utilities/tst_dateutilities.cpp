@@ -42,8 +42,15 @@ private slots:
         QTest::newRow("reference day") << 1 << 15 << january15 << 2026 << 2026;
         QTest::newRow("same month, later day") << 1 << 16 << january15 << 2026 << 2025;
         QTest::newRow("leap day in a common year") << 2 << 29 << QDate(2026, 3, 1) << 2026 << 2026;
-        QTest::newRow("leap day after the reference")
-            << 2 << 29 << QDate(2026, 2, 28) << 2026 << 2025;
+        // A day that the reference year lacks is not a date, so it is never after the reference.
+        QTest::newRow("leap day missing, reference before it")
+            << 2 << 29 << QDate(2026, 2, 28) << 2026 << 2026;
+        QTest::newRow("leap day missing, reference in January")
+            << 2 << 29 << QDate(2025, 1, 15) << 2024 << 2025;
+        QTest::newRow("leap day of a leap year, after the reference")
+            << 2 << 29 << QDate(2028, 2, 28) << 2028 << 2027;
+        QTest::newRow("31 April") << 4 << 31 << QDate(2026, 4, 15) << 2026 << 2026;
+        QTest::newRow("month 13") << 13 << 1 << january15 << 2025 << 2026;
     }
 
     void monthAndDay()

@@ -1,3 +1,6 @@
+#include "common/HostileXml.h"
+#include "common/MemoryLimit.h"
+
 #include <Utilities/CommonIniSettings.h>
 #include <Utilities/InitSettings.h>
 #include <Utilities/PathProvider.h>
@@ -239,6 +242,21 @@ private slots:
                           "</communication></settings>")
             << true;
         QTest::newRow("empty file") << QByteArray() << true;
+        // The same guard as for project files: no declarations, no deep nesting.
+        QTest::newRow("entity declared")
+            << QByteArray("<!DOCTYPE init [<!ENTITY port \"1\">]><init><communication>"
+                          "<defaultopenport>&port;</defaultopenport></communication></init>")
+            << true;
+        QTest::newRow("entity declared in UTF-16") << TestCommon::encodedText(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                           "<!DOCTYPE init [<!ENTITY port \"1\">]><init><communication>"
+                           "<defaultopenport>&port;</defaultopenport></communication>"
+                           "</init>"),
+            2, true, true) << true;
+        QTest::newRow("nested too deep")
+            << "<init>" + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000)
+                   + "<communication><defaultopenport>1</defaultopenport></communication></init>"
+            << true;
     }
 
     void unusableInitFileChangesNothing()
@@ -263,6 +281,34 @@ private slots:
         QCOMPARE(InitSettings::s_locale, QStringLiteral("it_IT"));
         QCOMPARE(InitSettings::softwareUpdateLink(),
                  QStringLiteral("https://velmar.example.com/sw"));
+    }
+
+    void initFileInUtf16()
+    {
+        InitSettings::readInitFile(writeFile(
+            QStringLiteral("init.xml"),
+            TestCommon::encodedText(
+                QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<init><gui>"
+                               "<locale>de_DE</locale></gui><communication><defaultopenport>"
+                               "4321</defaultopenport></communication></init>\n"),
+                2, false, true)));
+        QCOMPARE(InitSettings::s_locale, QStringLiteral("de_DE"));
+        QCOMPARE(InitSettings::defaultOpenPort(), 4321);
+    }
+
+    void initFileEntityBombUnderMemoryLimit()
+    {
+        const QString path
+            = writeFile(QStringLiteral("init.xml"),
+                        TestCommon::encodedText(TestCommon::entityBomb(QStringLiteral("init")), 2,
+                                                true, false));
+        const int result = TestCommon::runWithMemoryLimit(
+            [&path]() {
+                InitSettings::readInitFile(path);
+                return InitSettings::s_defaultOpenPort == InitSettings::NA_INT_VALUE;
+            },
+            256 * 1024 * 1024);
+        QCOMPARE(result, 0);
     }
 
     void rereadingOverwritesWhatIsAbsent()

@@ -31,7 +31,16 @@ private slots:
         QVERIFY(!updater.isTimerRunning());
         updater.stop();
         updater.setUpdateInterval(-5);
-        QCOMPARE(updater.updateInterval(), 20);
+        QCOMPARE(updater.updateInterval(), -5);
+        QVERIFY(!updater.isTimerRunning());
+        updater.start();
+        QVERIFY(!updater.isTimerRunning());
+
+        updater.resetTimer(10);
+        QVERIFY(updater.isTimerRunning());
+        // A running timer cannot go on with a negative interval.
+        updater.setUpdateInterval(-1);
+        QCOMPARE(updater.updateInterval(), -1);
         QVERIFY(!updater.isTimerRunning());
 
         updater.resetTimer(10);

@@ -66,6 +66,18 @@ private slots:
                  user + sep() + family + sep() + "temp" + sep() + "config.wdprj");
     }
 
+    void noDoubleSeparatorWithoutOrganization()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Tool"));
+        const QString family = userSettingsDir() + sep() + "Watchdesk";
+        QCOMPARE(PathProvider::iniFilePath(), family + sep() + "ini" + sep() + "Tool.ini");
+        QCOMPARE(PathProvider::currentUserConfigFileName(), family + sep() + "WDUserConf.xml");
+        QCOMPARE(PathProvider::configTempPath(), family + sep() + "temp");
+        const QString doubled = sep() + sep();
+        QVERIFY(!PathProvider::configPath().contains(doubled));
+        QVERIFY(!PathProvider::skinsDirPath().contains(doubled));
+    }
+
     void systemScopePathsUseAllUsersFolder()
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));

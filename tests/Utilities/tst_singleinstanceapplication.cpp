@@ -5,11 +5,16 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcessEnvironment>
 #include <QSharedMemory>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -72,19 +77,58 @@ QStringList requestArguments(const QString& line)
     return arguments;
 }
 
+// The private runtime folder the test and its helpers run with (set in main()).
+QString runtimeDir()
+{
+    return QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+}
+
+// The file the segment of @p key is known by: Qt's name for the key, in the runtime folder.
+QString segmentFile(const QString& key)
+{
+    return runtimeDir() + QLatin1Char('/') + QFileInfo(QSharedMemory(key).nativeKey()).fileName();
+}
+
+// The same without a private runtime folder: Qt's file for the key followed by the user id.
+QString sharedSegmentFile(const QString& key)
+{
+    return QSharedMemory(key + QLatin1Char('-') + QString::number(::geteuid())).nativeKey();
+}
+
+// The System V id of the segment known by @p file, or -1.
+int segmentId(const QString& file)
+{
+    const key_t ipcKey = ::ftok(QFile::encodeName(file).constData(), 'Q');
+    return ipcKey == -1 ? -1 : ::shmget(ipcKey, 0, 0);
+}
+
 // Whether the shared-memory segment of @p key exists, asked without attaching to it (the last
 // process to detach from a segment removes it).
 bool segmentExists(const QString& key)
 {
-    const QSharedMemory memory(key);
-    const key_t ipcKey = ::ftok(QFile::encodeName(memory.nativeKey()).constData(), 'Q');
-    return ipcKey != -1 && ::shmget(ipcKey, 0, 0) != -1;
+    return segmentId(segmentFile(key)) != -1;
 }
 
 // Where the local server of @p key listens.
 QByteArray serverPath(const QString& key)
 {
-    return QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + key);
+    return QFile::encodeName(runtimeDir() + QLatin1Char('/') + key);
+}
+
+// Where it listens without a private runtime folder.
+QString sharedServerPath(const QString& key)
+{
+    return QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + key + QLatin1Char('-')
+           + QString::number(::geteuid());
+}
+
+// Over the 1 MiB a request may hold, in UTF-16, yet within what the kernel passes to a program.
+QStringList argumentsOverTheCap()
+{
+    QStringList arguments;
+    for (char fill = 'a'; fill < 'f'; ++fill)
+        arguments << QString(110000, QLatin1Char(fill));
+    return arguments;
 }
 
 /**
@@ -134,16 +178,30 @@ public:
 private:
     SingleInstanceApplication* m_app;
     QString m_key;
+    // A runtime folder that others may read: not private, so not used.
+    QTemporaryDir m_openDir;
     std::vector<std::unique_ptr<QProcess>> m_instances;
     QStringList m_instanceKeys;
 
-    /** Starts a helper instance that keeps running; cleanup() ends it. */
-    QProcess* startInstance(const QString& key, const QStringList& arguments = {})
+    /**
+     * Starts a helper instance that keeps running, with @p environment added to the test's
+     * own (an empty value unsets the variable); cleanup() ends it.
+     */
+    QProcess* startInstance(const QString& key, const QStringList& arguments = {},
+                            const QMap<QString, QString>& environment = {})
     {
         m_instanceKeys << key;
-        qputenv("KELVO_INSTANCE_KEY", key.toLocal8Bit());
         m_instances.push_back(std::make_unique<QProcess>());
         QProcess* process = m_instances.back().get();
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(QStringLiteral("KELVO_INSTANCE_KEY"), key);
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
+            if (it.value().isEmpty())
+                variables.remove(it.key());
+            else
+                variables.insert(it.key(), it.value());
+        }
+        process->setProcessEnvironment(variables);
         process->start(HELPER, arguments);
         return process;
     }
@@ -154,6 +212,15 @@ private:
     {
         qputenv("KELVO_INSTANCE_KEY", key.toLocal8Bit());
         return TestCommon::runProcess<QString>(HELPER, arguments, PROCESS_TIMEOUT);
+    }
+
+    /** Lines of @p process until it ends (its input is closed first). */
+    static QStringList finish(QProcess* process)
+    {
+        process->closeWriteChannel();
+        process->waitForFinished(PROCESS_TIMEOUT);
+        return QString::fromUtf8(process->readAllStandardOutput())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     static QString nextLine(QProcess* process)
@@ -173,7 +240,7 @@ private:
     {
         std::unique_ptr<QThread> thread(QThread::create([=] {
             QLocalSocket socket;
-            socket.connectToServer(key);
+            socket.connectToServer(QFile::decodeName(serverPath(key)));
             if (!socket.waitForConnected(PROCESS_TIMEOUT))
                 return;
             socket.write(bytes);
@@ -208,11 +275,22 @@ private slots:
         // A failed test can leave the segment of a killed instance; the last to detach
         // removes it.
         for (const QString& key : qAsConst(m_instanceKeys)) {
-            QSharedMemory leftover(key);
-            if (leftover.attach())
-                leftover.detach();
+            for (const QString& file : {segmentFile(key), sharedSegmentFile(key)}) {
+                QSharedMemory leftover;
+                leftover.setNativeKey(file);
+                if (leftover.attach())
+                    leftover.detach();
+            }
         }
         m_instanceKeys.clear();
+    }
+
+    void initTestCase()
+    {
+        QVERIFY(m_openDir.isValid());
+        QVERIFY(QFile::setPermissions(m_openDir.path(), QFile::ReadOwner | QFile::WriteOwner
+                                                            | QFile::ExeOwner | QFile::ReadOther
+                                                            | QFile::ExeOther));
     }
 
     void thisProcessIsTheFirstInstance()
@@ -252,6 +330,124 @@ private slots:
         QCOMPARE(runStart(m_key, arguments).exitCode, HANDED_OVER);
         QTRY_COMPARE(requests.count(), 1);
         QCOMPARE(requests.at(0).at(0).toStringList(), QStringList{HELPER} + arguments);
+    }
+
+    void commandLineOverTheCapIsRefused()
+    {
+        QSignalSpy requests(m_app, &SingleInstanceApplication::appStartRequested);
+        qputenv("KELVO_RESEND", "1");
+        const auto start = runStart(m_key, argumentsOverTheCap());
+        qunsetenv("KELVO_RESEND");
+        QCOMPARE(start.exitCode, HANDED_OVER);
+        QCOMPARE(start.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{"second", "resent false"}));
+        // Requests are served in order: the next one is the first to arrive.
+        QVERIFY(sendRaw(m_key, request(1, {"next"})));
+        QTRY_COMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(0).toStringList(), QStringList{"next"});
+    }
+
+    void socketAndSegmentLieInTheRuntimeFolder()
+    {
+        QVERIFY(QFileInfo(QFile::decodeName(serverPath(m_key))).exists());
+        QVERIFY(segmentExists(m_key));
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + QLatin1Char('/') + m_key));
+        QVERIFY(!QFileInfo::exists(sharedServerPath(m_key)));
+        QVERIFY(!QFileInfo::exists(QSharedMemory(m_key).nativeKey()));
+    }
+
+    // Without a private runtime folder the names carry the user id, in the temporary folder.
+    void sharedFolderNamesCarryTheUserId_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::newRow("no runtime folder") << QString();
+        QTest::newRow("runtime folder open to others") << m_openDir.path();
+        QTest::newRow("runtime folder not absolute") << QStringLiteral("relative");
+    }
+
+    void sharedFolderNamesCarryTheUserId()
+    {
+        QFETCH(QString, runtime);
+        const QString key = uniqueKey("shared");
+        const QMap<QString, QString> environment{{QStringLiteral("XDG_RUNTIME_DIR"), runtime}};
+        QProcess* first = startInstance(key, {}, environment);
+        QCOMPARE(nextLine(first), QStringLiteral("first"));
+        QVERIFY(QFileInfo::exists(sharedServerPath(key)));
+        QVERIFY(segmentId(sharedSegmentFile(key)) != -1);
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(serverPath(key))));
+
+        QProcess* second = startInstance(key, {"over"}, environment);
+        QVERIFY(second->waitForFinished(PROCESS_TIMEOUT));
+        QCOMPARE(second->exitCode(), HANDED_OVER);
+        QCOMPARE(requestArguments(nextLine(first)), (QStringList{HELPER, "over"}));
+    }
+
+    // A segment under the key that others may use was not made by an instance of this user's.
+    void segmentOpenToOthersIsNotTrusted()
+    {
+        const QString key = uniqueKey("open-segment");
+        m_instanceKeys << key;
+        QSharedMemory planted;
+        planted.setNativeKey(segmentFile(key));
+        QVERIFY(planted.create(1));
+        struct shmid_ds status;
+        const int id = segmentId(segmentFile(key));
+        QVERIFY(id != -1 && ::shmctl(id, IPC_STAT, &status) == 0);
+        status.shm_perm.mode = 0644;
+        QCOMPARE(::shmctl(id, IPC_SET, &status), 0);
+        QLocalServer listener;
+        QVERIFY(listener.listen(QFile::decodeName(serverPath(key))));
+
+        QProcess* start = startInstance(key, {"secret"});
+        QCOMPARE(nextLine(start), QStringLiteral("first"));
+        QVERIFY(!listener.hasPendingConnections());
+        QVERIFY(!listener.waitForNewConnection(0));
+    }
+
+    // Another user who took the key first (here "nobody", as root can start it): the start
+    // runs as a first instance and hands nothing over. Without a private runtime folder, the
+    // only place another user can reach.
+    void anotherUsersKeyGetsNothing_data()
+    {
+        QTest::addColumn<bool>("ownSegment");
+        QTest::newRow("segment and socket of another user") << false;
+        QTest::newRow("own segment, socket of another user") << true;
+    }
+
+    void anotherUsersKeyGetsNothing()
+    {
+        QFETCH(bool, ownSegment);
+        if (::geteuid() != 0 || QStandardPaths::findExecutable("runuser").isEmpty())
+            QSKIP("needs root and runuser to play another user");
+        const QString key = uniqueKey("squatted");
+        m_instanceKeys << key;
+        QFile::remove(sharedSegmentFile(key));
+        QSharedMemory own;
+        if (ownSegment) {
+            own.setNativeKey(sharedSegmentFile(key));
+            QVERIFY(own.create(1));
+        }
+
+        QProcess squatter;
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(QStringLiteral("KELVO_SQUAT_SERVER"), sharedServerPath(key));
+        if (!ownSegment)
+            variables.insert(QStringLiteral("KELVO_SQUAT_SEGMENT"), sharedSegmentFile(key));
+        squatter.setProcessEnvironment(variables);
+        squatter.start(QStringLiteral("runuser"),
+                       {"--preserve-environment", "-u", "nobody", "--", HELPER});
+        const QString greeting = nextLine(&squatter);
+        if (greeting != QLatin1String("squatting"))
+            QSKIP(qPrintable(QStringLiteral("the other user cannot run the helper: ") + greeting));
+
+        const QMap<QString, QString> noRuntime{{QStringLiteral("XDG_RUNTIME_DIR"), QString()}};
+        QProcess* start = startInstance(key, {"secret"}, noRuntime);
+        QCOMPARE(nextLine(start), QStringLiteral("first"));
+        const QStringList startLines = finish(start);
+        const QStringList squatterLines = finish(&squatter);
+        QVERIFY2(squatterLines.isEmpty(), qPrintable(squatterLines.join(QLatin1Char('\n'))));
+        QVERIFY2(startLines.isEmpty(), qPrintable(startLines.join(QLatin1Char('\n'))));
+        QFile::remove(sharedSegmentFile(key));
     }
 
     void malformedRequestIsDropped_data()
@@ -332,6 +528,11 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    // A private runtime folder of the test's own, for this process and the helpers it starts.
+    QTemporaryDir runtime;
+    if (!runtime.isValid())
+        return 1;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const QString key = QStringLiteral("kelvo-tst-%1-main").arg(QCoreApplication::applicationPid());
     SingleInstanceApplication app(argc, argv, key);
     tst_SingleInstanceApplication test(&app, key);

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,13 @@ using namespace Velmar::Utilities::Zip;
 using TestCommon::readFile;
 using TestCommon::runProcess;
 using TestCommon::writeFile;
+
+// Archives of other tools are made with python3 and zip; without them those tests are skipped.
+#define REQUIRE_PROGRAM(name)                                                                      \
+    do {                                                                                           \
+        if (QStandardPaths::findExecutable(QStringLiteral(name)).isEmpty())                        \
+            QSKIP(name " is not installed");                                                       \
+    } while (false)
 
 namespace {
 
@@ -47,6 +55,19 @@ data = bytearray(open(path, 'rb').read())
 struct.pack_into('<I', data, 22, size)
 central = data.find(b'PK\x01\x02')
 struct.pack_into('<I', data, central + 24, size)
+open(path, 'wb').write(data)
+)";
+
+// Sets the uncompressed size of every entry to argv[2] in both headers.
+const char* const PYTHON_ALL_SIZES_PATCHER = R"(
+import sys, struct
+path, size = sys.argv[1], int(sys.argv[2])
+data = bytearray(open(path, 'rb').read())
+for signature, offset in ((b'PK\x03\x04', 22), (b'PK\x01\x02', 24)):
+    at = data.find(signature)
+    while at >= 0:
+        struct.pack_into('<I', data, at + offset, size)
+        at = data.find(signature, at + 4)
 open(path, 'wb').write(data)
 )";
 
@@ -121,6 +142,9 @@ private slots:
     void refusesEntriesLargerThanDeclared();
     void damagedArchives_data();
     void damagedArchives();
+    void extractionLimits_data();
+    void extractionLimits();
+    void neverWritesThroughLinks();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -198,6 +222,10 @@ void tst_Unzipper::readsArchivesOfOtherTools()
 {
     QFETCH(QString, program);
     QFETCH(QString, script);
+    if (program == QLatin1String("sh"))
+        REQUIRE_PROGRAM("zip");
+    else
+        REQUIRE_PROGRAM("python3");
 
     const QMap<QString, QByteArray> files{
         {QStringLiteral("config.xml"), text(2000)},
@@ -233,6 +261,7 @@ void tst_Unzipper::readsArchivesOfOtherTools()
 
 void tst_Unzipper::fileInfo()
 {
+    REQUIRE_PROGRAM("python3");
     const QString archive = path(QStringLiteral("info.zip"));
     QVERIFY(pythonZip(archive, {{"docs/", {}, "stored", ""},
                                 {"docs/hello.txt", "hello world", "stored", "a comment"},
@@ -275,6 +304,7 @@ void tst_Unzipper::fileInfo()
 
 void tst_Unzipper::longEntryName()
 {
+    REQUIRE_PROGRAM("python3");
     // The record holds 260 characters of a name; extraction still uses all of it.
     const QString name = QString(150, 'a') + '/' + QString(149, 'b');
     const QString archive = path(QStringLiteral("long.zip"));
@@ -292,6 +322,7 @@ void tst_Unzipper::longEntryName()
 
 void tst_Unzipper::navigation()
 {
+    REQUIRE_PROGRAM("python3");
     const QString archive = path(QStringLiteral("nav.zip"));
     QVERIFY(pythonZip(archive, {{"a.XML", "1"}, {"b.txt", "2"}, {"c", "3"}}));
     Unzipper unzipper(archive);
@@ -328,6 +359,7 @@ void tst_Unzipper::navigation()
 
 void tst_Unzipper::entryIntoMemory()
 {
+    REQUIRE_PROGRAM("python3");
     const QString archive = path(QStringLiteral("memory.zip"));
     const QByteArray big = randomBytes(100000);
     QVERIFY(pythonZip(archive, {{"dir/", {}}, {"big.bin", big}}));
@@ -417,6 +449,7 @@ void tst_Unzipper::folders()
 
 void tst_Unzipper::defaultOutputFolder()
 {
+    REQUIRE_PROGRAM("python3");
     const QString archive = path(QStringLiteral("project.wdprj"));
     QVERIFY(pythonZip(archive, {{"config.xml", "<c/>"}, {"img/logo.png", "png"}}));
     Unzipper unzipper(archive);
@@ -452,6 +485,7 @@ void tst_Unzipper::refusesEntriesOutsideTheFolder_data()
 
 void tst_Unzipper::refusesEntriesOutsideTheFolder()
 {
+    REQUIRE_PROGRAM("python3");
     QFETCH(QString, name);
     QFETCH(bool, refused);
     name.replace(QLatin1String("ABSOLUTE"), m_dir->path());
@@ -476,6 +510,7 @@ void tst_Unzipper::refusesEntriesOutsideTheFolder()
 
 void tst_Unzipper::refusesEntriesTooLarge()
 {
+    REQUIRE_PROGRAM("python3");
     const QString declared = path(QStringLiteral("declared.zip"));
     QVERIFY(pythonZip(declared, {{"config.xml", text(100)}}));
     QVERIFY(runPython(PYTHON_SIZE_PATCHER, {declared, QString::number(300 * 1024 * 1024)}));
@@ -498,6 +533,7 @@ void tst_Unzipper::refusesEntriesTooLarge()
 
 void tst_Unzipper::refusesEntriesLargerThanDeclared()
 {
+    REQUIRE_PROGRAM("python3");
     const QString archive = path(QStringLiteral("understated.zip"));
     QVERIFY(pythonZip(archive, {{"config.xml", text(1000)}}));
     QVERIFY(runPython(PYTHON_SIZE_PATCHER, {archive, QStringLiteral("1000")}));
@@ -511,19 +547,39 @@ void tst_Unzipper::refusesEntriesLargerThanDeclared()
 void tst_Unzipper::damagedArchives_data()
 {
     QTest::addColumn<QString>("damage");
+    QTest::addColumn<Unzipper::Error>("error");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<Unzipper::Error>("extractError");
 
-    QTest::newRow("empty file") << "empty";
-    QTest::newRow("not an archive") << "text";
-    QTest::newRow("first half") << "half";
-    QTest::newRow("end record cut") << "cut end";
-    QTest::newRow("flipped data byte") << "flip";
-    QTest::newRow("missing file") << "missing";
-    QTest::newRow("folder") << "folder";
+    // %1 is the archive's path.
+    const QString notAnArchive = QStringLiteral("%1 cannot be opened as a zip archive");
+    QTest::newRow("empty file") << "empty" << Unzipper::OpenError << notAnArchive
+                                << Unzipper::OpenError;
+    QTest::newRow("not an archive")
+        << "text" << Unzipper::OpenError << notAnArchive << Unzipper::OpenError;
+    QTest::newRow("first half") << "half" << Unzipper::OpenError << notAnArchive
+                                << Unzipper::OpenError;
+    // The directory is found but its offsets are off: no entry can be found or read.
+    QTest::newRow("end record cut")
+        << "cut end" << Unzipper::EntryNotFoundError << "The archive has no entry \"config.xml\""
+        << Unzipper::ReadError;
+    QTest::newRow("flipped data byte")
+        << "flip" << Unzipper::ReadError
+        << QStringLiteral("The archive entry \"config.xml\" is damaged") << Unzipper::ReadError;
+    QTest::newRow("missing file") << "missing" << Unzipper::FileNotFoundError
+                                  << QStringLiteral("%1 does not exist")
+                                  << Unzipper::FileNotFoundError;
+    QTest::newRow("folder") << "folder" << Unzipper::OpenError << notAnArchive
+                            << Unzipper::OpenError;
 }
 
 void tst_Unzipper::damagedArchives()
 {
+    REQUIRE_PROGRAM("python3");
     QFETCH(QString, damage);
+    QFETCH(Unzipper::Error, error);
+    QFETCH(QString, message);
+    QFETCH(Unzipper::Error, extractError);
     const QString good = path(QStringLiteral("good.zip"));
     QVERIFY(pythonZip(good, {{"config.xml", randomBytes(30000).toHex()}}));
     QByteArray bytes = readFile(good);
@@ -544,15 +600,109 @@ void tst_Unzipper::damagedArchives()
         QVERIFY(QDir().mkpath(archive));
     else if (damage != "missing")
         QVERIFY(writeFile(archive, bytes));
+    message.replace(QLatin1String("%1"), archive);
 
     Unzipper unzipper;
     QByteArray out;
     QVERIFY(!unzipper.loadBytes(archive, "config.xml", out));
     QVERIFY(!unzipper.isOpen());
-    QVERIFY(unzipper.error() != Unzipper::NoError);
+    QCOMPARE(unzipper.error(), error);
+    QCOMPARE(unzipper.errorString(), message);
     QVERIFY(!unzipper.unzip(archive, path(QStringLiteral("out"))));
+    QCOMPARE(unzipper.error(), extractError);
     QVERIFY(!QFile::exists(path(QStringLiteral("out/config.xml")))
             || readFile(path(QStringLiteral("out/config.xml"))) != readFile(good));
+}
+
+void tst_Unzipper::extractionLimits_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("declared");
+    QTest::addColumn<Unzipper::Error>("error");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("extracted");
+
+    // Entries of 1 MiB; at most 1 MiB an entry and 2 MiB in all.
+    const int mebibyte = 1024 * 1024;
+    QTest::newRow("two entries fill the total") << 2 << 0 << Unzipper::NoError << "" << 2;
+    QTest::newRow("three entries are refused before any is written")
+        << 3 << 0 << Unzipper::TotalTooLargeError << "The archive's entries hold more than 2 MiB"
+        << 0;
+    QTest::newRow("an entry declaring more than the entry limit")
+        << 1 << mebibyte + 1 << Unzipper::EntryTooLargeError
+        << "The archive entry \"0.bin\" is larger than 1 MiB" << 0;
+    QTest::newRow("entries declaring more than the total together")
+        << 2 << mebibyte / 2 * 3 << Unzipper::TotalTooLargeError
+        << "The archive's entries hold more than 2 MiB" << 0;
+}
+
+void tst_Unzipper::extractionLimits()
+{
+    REQUIRE_PROGRAM("python3");
+    QFETCH(int, entries);
+    QFETCH(int, declared);
+    QFETCH(Unzipper::Error, error);
+    QFETCH(QString, message);
+    QFETCH(int, extracted);
+
+    const QString archive = path(QStringLiteral("limits.zip"));
+    QList<Entry> list;
+    for (int i = 0; i < entries; ++i)
+        list.append({QStringLiteral("%1.bin").arg(i), QByteArray(1024 * 1024, char('a' + i)),
+                     "deflated", ""});
+    QVERIFY(pythonZip(archive, list));
+    if (declared > 0)
+        QVERIFY(runPython(PYTHON_ALL_SIZES_PATCHER, {archive, QString::number(declared)}));
+
+    Unzipper unzipper;
+    unzipper.setMaxEntrySize(1024 * 1024);
+    unzipper.setMaxTotalSize(2 * 1024 * 1024);
+    const QString out = path(QStringLiteral("out"));
+    QCOMPARE(unzipper.unzip(archive, out), error == Unzipper::NoError);
+    QCOMPARE(unzipper.error(), error);
+    if (error != Unzipper::NoError)
+        QCOMPARE(unzipper.errorString(), message);
+    QCOMPARE(filesBelow(out).size(), extracted);
+
+    // One entry on its own meets the same limit as one read into memory.
+    QVERIFY(unzipper.openZip(archive));
+    QVERIFY(unzipper.gotoFile(0));
+    const bool oneFits = declared <= 1024 * 1024;
+    QCOMPARE(unzipper.unzipFile(path(QStringLiteral("single"))), oneFits);
+    QByteArray bytes;
+    QCOMPARE(unzipper.loadBytes(archive, QStringLiteral("0.bin"), bytes), oneFits);
+    if (!oneFits) {
+        QCOMPARE(unzipper.error(), Unzipper::EntryTooLargeError);
+        QVERIFY(!QFile::exists(path(QStringLiteral("single/0.bin"))));
+    }
+}
+
+void tst_Unzipper::neverWritesThroughLinks()
+{
+    REQUIRE_PROGRAM("python3");
+    const QString archive = path(QStringLiteral("links.zip"));
+    QVERIFY(pythonZip(archive, {{"planted.txt", "from the archive"}}));
+    const QString victim = path(QStringLiteral("victim.txt"));
+    QVERIFY(writeFile(victim, "precious"));
+    const QString out = path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QFile::link(victim, out + QStringLiteral("/planted.txt")));
+
+    Unzipper unzipper;
+    QVERIFY(!unzipper.unzip(archive, out));
+    QCOMPARE(unzipper.error(), Unzipper::WriteError);
+    QCOMPARE(unzipper.errorString(),
+             QStringLiteral("The file \"%1/planted.txt\" cannot be written").arg(out));
+    QCOMPARE(readFile(victim), QByteArray("precious"));
+
+    // A linked folder inside the output folder leads nowhere else either.
+    QVERIFY(pythonZip(archive, {{"linked/planted.txt", "from the archive"}}));
+    const QString outside = path(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QFile::link(outside, out + QStringLiteral("/linked")));
+    QVERIFY(!unzipper.unzip(archive, out));
+    QCOMPARE(unzipper.error(), Unzipper::UnsafeEntryNameError);
+    QVERIFY(QDir(outside).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Unzipper)
