@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "FrameDecoder.h"
 
 #include <KelvoDriver/UserMessages/AutomationMessage.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "KelvoVersion.h"
 #include "MonitorCommand.h"
 #include "ParseCommand.h"
 #include "PasswordCommand.h"
@@ -48,7 +50,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));
     QCoreApplication::setApplicationName(QStringLiteral("kelvonet"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.93"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
@@ -62,7 +64,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (command == QLatin1String("--version")) {
-        std::printf("kelvonet %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        std::printf("kelvonet %s\n", KELVO_VERSION_STRING);
         return 0;
     }
     for (const Subcommand& c : SUBCOMMANDS) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "Configuration.h"
 
 #include "Serialization/XmlSerializer.h"

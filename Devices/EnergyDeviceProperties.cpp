@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "EnergyDeviceProperties.h"
 
 #include "TariffRules_p.h"

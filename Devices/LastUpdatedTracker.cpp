@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "LastUpdatedTracker.h"
 
 namespace Velmar {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "LightSensorDevice.h"
 
 namespace Velmar {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "LoadDeviceProperties.h"
 
 #include "TariffRules_p.h"

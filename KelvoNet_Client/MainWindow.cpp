@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "MainWindow.h"
 
 #include "KelvoTab.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -405,7 +408,8 @@ void MainWindow::loadLanguage(const QString& locale)
         const QString dir = PathProvider::translationsDirPath();
         m_appTranslator->load(QCoreApplication::applicationName() + QLatin1Char('_') + locale,
                               dir);
-        m_qtTranslator->load(QStringLiteral("qt_") + locale, dir);
+        m_qtTranslator->load(QStringLiteral("qt_") + locale,
+                             QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     }
     m_locale = locale;
     if (QAction* action = languageAction(locale))
@@ -418,7 +422,18 @@ QString MainWindow::startLocale() const
 {
     // Only a language the menu offers: the stored text names a file to load.
     const QString saved = TesterSettings::instance()->language;
-    return languageAction(saved) ? saved : DEFAULT_LOCALE;
+    if (languageAction(saved))
+        return saved;
+    // Nothing chosen yet: the language of the desktop session, when the menu offers it.
+    const QLocale::Language system = QLocale::system().language();
+    if (m_languageActionGroup && system != QLocale::C) {
+        const QList<QAction*> actions = m_languageActionGroup->actions();
+        for (QAction* action : actions) {
+            if (QLocale(action->data().toString()).language() == system)
+                return action->data().toString();
+        }
+    }
+    return DEFAULT_LOCALE;
 }
 
 QAction* MainWindow::languageAction(const QString& locale) const
@@ -497,7 +512,8 @@ void MainWindow::writeSettings()
     TesterSettings* settings = TesterSettings::instance();
     settings->position = pos();
     settings->size = size();
-    settings->language = m_locale == DEFAULT_LOCALE ? QString() : m_locale;
+    // English is stored too: a choice, unlike no language at all, wins over the session's.
+    settings->language = m_locale;
     settings->save();
 }
 

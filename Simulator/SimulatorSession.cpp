@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "SimulatorSession.h"
 #include "ReplayTable.h"
 #include "SimulatorPlant.h"

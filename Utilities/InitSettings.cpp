@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "InitSettings.h"
 
 #include "CommonIniSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Building a large project with addDevice and looking every device up by id and by type.
 // The cost per device must stay flat: 20,000 devices may take at most 2.3 times as long as
 // 10,000.

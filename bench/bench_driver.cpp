@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Throughput of the driver against a bare QTcpSocket client, both talking to the
 // same in-process gateway simulator.
 //

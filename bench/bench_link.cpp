@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Receive path of the gateway link against the least any reader must do with the
 // same bytes: read them from a plain TCP socket, cut them at "##" and copy each
 // frame into a QString. Both read a burst of frames that an in-process peer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Typed dispatch of received frames against plain dispatch.
 //
 // A flood of mixed frames of every bus system (energy series included) arrives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Parsing cost of received frames against the least any text API must do with
 // them: cut the byte stream at "##" and copy each frame into a QString.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Loading and saving project files against the least the format requires: extracting the
 // document and parsing it into a DOM tree, and writing a document's text into the archive.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Soak of the tester: one tester window with its three send lines looping at 0.01 s
 // against a gateway (the simulator, in another process, started by bench_tester.sh).
 // Baseline, measured in the same run: a bare Driver fed by three 10 ms timers, no widgets.

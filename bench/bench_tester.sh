@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Soaks of the tester program: one tester window with all three send lines looping at
 # 0.01 s against `kelvonet simulate` (another process), on the offscreen platform, against
 #   answering  a gateway that answers at once (frames per second, and the ratio to a bare

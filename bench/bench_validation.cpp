@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Checking a large single-plant project against reading it from its file. Every duplicate
 // search compares the devices of one plant, so a naive search would grow with the square of
 // the plant; the check must take at most as long as loading the project, and 20,000 devices at

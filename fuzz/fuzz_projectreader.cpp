@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The project reader on hostile files. The first byte chooses what the rest is: 'z' an archive
 // as it lies on disk, anything else the document, stored into a well-formed archive first so
 // that mutations reach the XML reader instead of failing the archive's checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Received frames, hostile ones included, read by every typed message class
 // through the device-level driver's dispatch, as an application gets them.
 

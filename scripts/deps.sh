@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Sourced by the scripts: installs the Debian packages the project needs when
 # any is missing. Idempotent and non-interactive; a no-op on a set-up machine.
 
@@ -11,9 +12,12 @@ KELVO_BUILD_PACKAGES=(
     bash-completion
 )
 KELVO_FUZZ_PACKAGES=(clang libclang-rt-dev)
-# scripts/package: CPack's DEB generator needs dpkg-shlibdeps and file; the rest check the
-# package as a Debian user would meet it (lintian, the desktop entry, the manual pages).
-KELVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils man-db)
+# scripts/package: dpkg-buildpackage with debhelper (the build dependencies come from
+# debian/control), and what checks the packages as a Debian user would meet them.
+KELVO_PACKAGE_PACKAGES=(
+    dpkg-dev devscripts debhelper git
+    lintian desktop-file-utils appstream man-db
+)
 
 ensure_packages() {
     local missing=()
@@ -26,8 +30,10 @@ ensure_packages() {
     echo "Installing missing packages: ${missing[*]}" >&2
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    # Another apt or dpkg holding the lock is waited for, not taken for a failure.
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+        --no-install-recommends \
         "${missing[@]}" >&2
 }
 

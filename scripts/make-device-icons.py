@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Draws the device and address icons of the Devices library into Devices/Images/.
 
 Each icon is a 32x32 rounded tile in the colour of its family with a short label in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "AmplifierMultichannelValidator.h"
 
 #include "Devices/AddressVerification/AddressVerifier.h"

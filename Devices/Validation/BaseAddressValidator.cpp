@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "BaseAddressValidator.h"
 
 #include "DuplicateSearch_p.h"

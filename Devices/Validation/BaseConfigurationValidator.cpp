@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "BaseConfigurationValidator.h"
 
 #include "ValidationCache_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "ThermoCentralUnitValidator.h"
 
 #include "Devices/Configuration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "ValidationCache_p.h"
 
 #include "Devices/Configuration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "WarningAirConditioningBasicAddr.h"
 
 #include "Devices/Configuration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "WarningAmplifierAddr.h"
 
 #include "Devices/Configuration.h"

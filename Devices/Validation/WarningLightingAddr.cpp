@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "WarningLightingAddr.h"
 
 #include "Devices/Configuration.h"

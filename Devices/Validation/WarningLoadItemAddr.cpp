@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "WarningLoadItemAddr.h"
 
 #include "Devices/Configuration.h"

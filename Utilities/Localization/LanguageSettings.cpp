@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "LanguageSettings.h"
 
 #include "Utilities/PathProvider.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The manual pages and the bash completion are written by hand; these checks hold them to
 // what the programs really accept, as their own help prints it.
 
@@ -219,7 +220,9 @@ void tst_CliDocs::manPageVersions()
 {
     const Result version = kelvonet({QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
-    const QString number = version.out.trimmed().section(QLatin1Char(' '), 1);
+    // The pages name the program's own version, without the package's commit and revision.
+    const QString number
+        = version.out.trimmed().section(QLatin1Char(' '), 1).section(QLatin1Char('+'), 0, 0);
     QVERIFY(!number.isEmpty());
     QVERIFY2(m_man.contains(QStringLiteral("\"kelvonet %1\"").arg(number)), "kelvonet.1");
     QVERIFY2(m_testerMan.contains(QStringLiteral("\"KelvoNet_Client %1\"").arg(number)),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/AddressVerification/AddressVerifier.h>
 #include <Devices/AddressVerification/BaseAddressVerifier.h>
 #include <Devices/AddressVerification/MoveLightSensorAddressVerifier.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/ActuatorDeviceProperties.h>
 #include <Devices/Configuration.h>
 #include <Devices/SoundSourceDeviceProperties.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/ConfigUtilities.h>
 #include <Devices/ScenarioDeviceProperties.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/ActuatorDeviceProperties.h>
 #include <Devices/AmplifierDeviceProperties.h>
 #include <Devices/ScenarioDeviceProperties.h>

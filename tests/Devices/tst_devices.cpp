@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/ActuatorDevice.h>
 #include <Devices/AmplifierDevice.h>
 #include <Devices/EnergyDevice.h>

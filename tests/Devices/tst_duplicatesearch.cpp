@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "ValidationFixture.h"
 
 #include <Devices/Validation/AutomationAddressValidator.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/ThermoregulationDeviceProperties.h>
 
 #include "Devices/ChangeCounter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Devices/Serialization/UserDeviceSettingsXmlSerializer.h>
 #include <Devices/UserDeviceSettings.h>
 

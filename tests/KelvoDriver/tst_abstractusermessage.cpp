@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoDriver/Address.h>
 #include <KelvoDriver/Message.h>
 #include <KelvoDriver/UserMessages/AbstractUserMessage.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoDriver/IntegerReader.h>
 #include <KelvoDriver/Message.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoDriver/KelvoListener.h>
 #include <KelvoDriver/OpenDriver.h>
 #include <KelvoDriver/UserMessages/AutomationMessage.h>

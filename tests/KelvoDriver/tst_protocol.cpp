@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoDriver/Encrypter.h>
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/KelvoEnums.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoDriver/Message.h>
 #include <KelvoDriver/UserMessages/CenMessage.h>
 #include <KelvoDriver/UserMessages/CenPlusMessage.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "common/ClosedPort.h"
 #include "common/LanguageAction.h"
 
@@ -140,6 +141,9 @@ private slots:
     void arabicTurnsLayoutRightToLeft();
     void languageRememberedAcrossStarts_data();
     void languageRememberedAcrossStarts();
+    void firstStartFollowsTheSession();
+    void savedChoiceWinsOverTheSession_data();
+    void savedChoiceWinsOverTheSession();
 };
 
 void tst_MainWindow::initTestCase()
@@ -785,6 +789,46 @@ void tst_MainWindow::languageRememberedAcrossStarts()
     QCOMPARE(tabChild<QPushButton>(tester, "sendButton1")->text(), send);
 
     // Back to English for the tests that follow.
+    languageAction(window, "en_US")->trigger();
+}
+
+// CTest runs these in an English session (LANG=C.UTF-8) and again in an Italian one
+// (tst_mainwindow_italian, LANG=it_IT.UTF-8).
+void tst_MainWindow::firstStartFollowsTheSession()
+{
+    const QString session = qEnvironmentVariable("LANG").section(QLatin1Char('.'), 0, 0);
+    const bool italian = session == QLatin1String("it_IT");
+    MainWindow window;
+    QAction* ticked = languageAction(window, italian ? "it_IT" : "en_US");
+    QVERIFY(ticked);
+    QVERIFY(ticked->isChecked());
+    QCOMPARE(window.statusBar()->currentMessage(), QString(italian ? "Pronto" : "Ready"));
+    QVERIFY(window.close());
+    QSettings file(PathProvider::iniFilePath(), QSettings::IniFormat);
+    QCOMPARE(file.value("main_window/language").toString(), ticked->data().toString());
+}
+
+void tst_MainWindow::savedChoiceWinsOverTheSession_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("ready");
+    QTest::newRow("English") << "en_US" << "Ready";
+    QTest::newRow("German") << "de_DE" << "Bereit";
+}
+
+void tst_MainWindow::savedChoiceWinsOverTheSession()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, ready);
+    TesterSettings* settings = TesterSettings::instance();
+    settings->language = stored;
+    settings->save();
+    settings->language.clear();
+    settings->load();
+
+    MainWindow window;
+    QVERIFY(languageAction(window, stored)->isChecked());
+    QCOMPARE(window.statusBar()->currentMessage(), ready);
     languageAction(window, "en_US")->trigger();
 }
 

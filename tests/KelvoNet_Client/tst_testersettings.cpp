@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <KelvoNet_Client/TesterSettings.h>
 
 #include <Utilities/PathProvider.h>

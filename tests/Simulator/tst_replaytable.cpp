@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Simulator/GatewaySimulator.h>
 #include <Simulator/ReplayTable.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One start of a program that runs as a single instance under the key in KELVO_INSTANCE_KEY;
 // the command line is handed over as it is. A second start prints "second" and exits with 3;
 // with KELVO_RESEND set it then sends the command line once more and prints "resent true" or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "common/Files.h"
 #include "common/HostileXml.h"
 #include "common/MemoryLimit.h"

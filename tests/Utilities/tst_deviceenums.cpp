@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Utilities/Devices/DeviceEnums.h>
 #include <Utilities/MeasurementUnitsConverter.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Utilities/CommonIniSettings.h>
 #include <Utilities/GeneralUtilities.h>
 #include <Utilities/InitSettings.h>

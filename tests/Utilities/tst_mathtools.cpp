@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <Utilities/MathTools.h>
 #include <Utilities/MathToolsGui.h>
 
