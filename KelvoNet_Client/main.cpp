@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "MainWindow.h"
+#include "KelvoVersion.h"
 
 #include <Log/Logger.h>
 #include <Utilities/Globals.h>
@@ -18,7 +19,8 @@ using Velmar::Log::Logger;
 
 namespace {
 
-const char VERSION[] = "2.0.93";
+// The settings path is built from the plain version; --version also names the build.
+const char VERSION[] = KELVO_VERSION;
 
 Logger::Mode logModeFromArguments(const QStringList& arguments)
 {
@@ -121,7 +123,7 @@ int main(int argc, char* argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (hasArgument(argc, argv, "--version", "-v")) {
-        std::printf("KelvoNet_Client %s\n", VERSION);
+        std::printf("KelvoNet_Client %s\n", KELVO_VERSION_STRING);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
