@@ -15,10 +15,26 @@ QStringList FrameSplitter::feed(const QByteArray& bytes)
 
 QStringList FrameSplitter::feed(const char* data, int size)
 {
+    append(data, size);
     QStringList frames;
-    if (size <= 0)
-        return frames;
+    // QList has no moving append: decode into a placeholder instead.
+    frames.append(QString());
+    while (nextFrame(&frames.last()))
+        frames.append(QString());
+    frames.removeLast();
+    return frames;
+}
 
+void FrameSplitter::append(const char* data, int size)
+{
+    if (size <= 0)
+        return;
+    // One removal per call keeps the work linear in the received bytes.
+    if (m_start > 0) {
+        m_buffer.remove(0, m_start);
+        m_scanned -= m_start;
+        m_start = 0;
+    }
     // A zero byte is never part of a frame; dropping it keeps the frames around it intact.
     if (std::memchr(data, 0, size_t(size))) {
         m_buffer.reserve(m_buffer.size() + size);
@@ -29,11 +45,13 @@ QStringList FrameSplitter::feed(const char* data, int size)
     } else {
         m_buffer.append(data, size);
     }
+}
 
+bool FrameSplitter::nextFrame(QString* frame)
+{
     const char* bytes = m_buffer.constData();
     const int end = m_buffer.size();
-    int start = 0;
-    int from = m_scanned;
+    int from = qMax(m_scanned, m_start);
     while (from < end - 1) {
         const auto hash = static_cast<const char*>(std::memchr(bytes + from, '#',
                                                                size_t(end - 1 - from)));
@@ -44,52 +62,51 @@ QStringList FrameSplitter::feed(const char* data, int size)
             from = at + 1;
             continue;
         }
+        const int start = m_start;
         const int length = at + 2 - start;
-        if (m_skipping)
+        m_start = at + 2;
+        m_scanned = m_start;
+        from = m_start;
+        if (m_skipping) {
             m_skipping = false;
-        else if (length > MAX_BUFFERED_SIZE)
+        } else if (length > MAX_BUFFERED_SIZE) {
             ++m_droppedFrames;
-        else {
-            // QList has no moving append: move into a placeholder to spare a reference count round trip.
-            frames.append(QString());
-            frames.last() = QString::fromUtf8(bytes + start, length);
+        } else {
+            *frame = QString::fromUtf8(bytes + start, length);
+            return true;
         }
-        start = at + 2;
-        from = start;
     }
-    // One removal per call keeps the work linear in the received bytes.
-    if (start > 0)
-        m_buffer.remove(0, start);
+    m_scanned = qMax(m_start, end - 1);
 
-    if (m_skipping || m_buffer.size() > MAX_BUFFERED_SIZE) {
+    if (m_skipping || end - m_start > MAX_BUFFERED_SIZE) {
         if (!m_skipping)
             ++m_droppedFrames;
         m_skipping = true;
         // A trailing '#' may be the first half of the "##" that ends the skipped frame.
-        if (m_buffer.endsWith('#'))
-            m_buffer = QByteArray(1, '#');
-        else
-            m_buffer.clear();
+        const bool hashAtEnd = end > m_start && bytes[end - 1] == '#';
+        m_buffer = hashAtEnd ? QByteArray(1, '#') : QByteArray();
+        m_start = 0;
+        m_scanned = 0;
     }
-    m_scanned = qMax(0, m_buffer.size() - 1);
-    return frames;
+    return false;
 }
 
 void FrameSplitter::clear()
 {
     m_buffer.clear();
+    m_start = 0;
     m_scanned = 0;
     m_skipping = false;
 }
 
 int FrameSplitter::bufferedSize() const
 {
-    return m_buffer.size();
+    return m_buffer.size() - m_start;
 }
 
 QString FrameSplitter::bufferedText() const
 {
-    return QString::fromUtf8(m_buffer);
+    return QString::fromUtf8(m_buffer.constData() + m_start, bufferedSize());
 }
 
 quint64 FrameSplitter::droppedFrames() const

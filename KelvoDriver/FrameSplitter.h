@@ -31,6 +31,17 @@ public:
     QStringList feed(const char* data, int size);
     QStringList feed(const QByteArray& bytes);
 
+    /**
+     * Adds received bytes; nextFrame() hands out the frames they complete. Frames
+     * not yet taken stay ahead of the new bytes.
+     */
+    void append(const char* data, int size);
+    /**
+     * Takes the next whole frame into @p frame; false when none is left. One at a
+     * time, each frame can be handed on and released before the next is decoded.
+     */
+    bool nextFrame(QString* frame);
+
     /** Drops the buffered bytes. */
     void clear();
 
@@ -43,7 +54,9 @@ public:
 
 private:
     QByteArray m_buffer;
-    // Bytes of m_buffer already known to hold no "##" (the last one may be a '#').
+    // Where the bytes not yet handed out as frames start in m_buffer.
+    int m_start = 0;
+    // End of the bytes of m_buffer already known to hold no "##" (the last one may be a '#').
     int m_scanned = 0;
     // True while dropping the rest of an overlong frame.
     bool m_skipping = false;

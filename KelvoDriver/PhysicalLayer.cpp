@@ -19,9 +19,13 @@ KelvoEnums::ConnectionType PhysicalLayer::connectionType() const
     return m_connectionType;
 }
 
-QString PhysicalLayer::loggedFrame(const QString& frame) const
+const QString& PhysicalLayer::loggedFrame(const QString& frame)
 {
-    return m_masksSecrets ? HandshakeMask::masked(frame) : frame;
+    // Every received frame passes here, logged or not: those shown as they are cost no copy.
+    if (!m_masksSecrets)
+        return frame;
+    m_maskedFrame = HandshakeMask::masked(frame);
+    return m_maskedFrame;
 }
 
 } // namespace KelvoDriver

@@ -62,11 +62,12 @@ signals:
 
 protected:
     const KelvoEnums::ConnectionType m_connectionType;
-    /** The text the traffic log shows of @p frame. */
-    QString loggedFrame(const QString& frame) const;
+    /** The text the traffic log shows of @p frame; good until the next call. */
+    const QString& loggedFrame(const QString& frame);
 
 private:
     bool m_masksSecrets = false;
+    QString m_maskedFrame;
 };
 
 } // namespace KelvoDriver

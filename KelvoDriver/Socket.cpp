@@ -188,14 +188,20 @@ void Socket::onReadyRead()
         const QByteArray bytes = m_socket->read(READ_CHUNK_SIZE);
         if (bytes.isEmpty())
             break;
-        const quint64 droppedBefore = m_frameSplitter.droppedFrames();
-        const QStringList frames = m_frameSplitter.feed(bytes);
-        if (m_frameSplitter.droppedFrames() != droppedBefore) {
-            Logger(Logger::Warning)
-                << tag << QStringLiteral("Dropped a received frame of more than %1 bytes")
-                       .arg(FrameSplitter::MAX_BUFFERED_SIZE);
-        }
-        for (const QString& frame : frames) {
+        m_frameSplitter.append(bytes.constData(), bytes.size());
+        // Frames are taken one at a time: each is handed on and released before
+        // the next is decoded, so the memory of one frame serves them all.
+        QString frame;
+        for (;;) {
+            const quint64 droppedBefore = m_frameSplitter.droppedFrames();
+            const bool taken = m_frameSplitter.nextFrame(&frame);
+            if (m_frameSplitter.droppedFrames() != droppedBefore) {
+                Logger(Logger::Warning)
+                    << tag << QStringLiteral("Dropped a received frame of more than %1 bytes")
+                           .arg(FrameSplitter::MAX_BUFFERED_SIZE);
+            }
+            if (!taken)
+                break;
             Logger(Logger::Trace) << tag << receivedTag() << loggedFrame(frame);
             emit messageReceived(frame);
             if (scope.interrupted())

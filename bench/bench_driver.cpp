@@ -396,7 +396,7 @@ int main(int argc, char* argv[])
     printRatio("Round trip", QStringLiteral("round trip driver"), QStringLiteral("round trip bare"),
                0.7);
     printRatio("Event flood", QStringLiteral("event flood driver"),
-               QStringLiteral("event flood bare"), 0.25);
+               QStringLiteral("event flood bare"), 0.45);
     const QString program = QCoreApplication::applicationFilePath();
     const long driverPeak = floodMemoryOf(program, "driver");
     const long barePeak = floodMemoryOf(program, "bare");

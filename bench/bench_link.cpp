@@ -188,7 +188,7 @@ int main(int argc, char** argv)
     const double link4 = reporter.time("BM_LinkReceive/4");
     const double link8 = reporter.time("BM_LinkReceive/8");
     if (baseline4 > 0 && link4 > 0)
-        std::printf("ratio link/plain socket at 4 MiB: %.2f (target <= 3)\n", link4 / baseline4);
+        std::printf("ratio link/plain socket at 4 MiB: %.2f (target <= 2.0)\n", link4 / baseline4);
     if (link4 > 0 && link8 > 0)
         std::printf("link time 8 MiB / 4 MiB: %.2f (target <= 2.3)\n", link8 / link4);
     return 0;

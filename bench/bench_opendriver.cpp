@@ -337,7 +337,7 @@ int main(int argc, char** argv)
         std::printf(
             "flood of %d mixed frames, client CPU per frame: plain %.0f ns, typed %.0f ns\n",
             FLOOD_FRAMES, plain / FLOOD_FRAMES, typed / FLOOD_FRAMES);
-        std::printf("ratio: %.2f (target <= 2)\n", typed / plain);
+        std::printf("ratio: %.2f (target <= 1.35)\n", typed / plain);
     }
     if (parse > 0 && plainDispatch > 0 && typedDispatch > 0)
         std::printf("per frame without socket: parse %.0f ns, plain dispatch %.0f ns, typed "

@@ -121,6 +121,6 @@ int main(int argc, char** argv)
     const double parse = reporter.time("BM_Parse");
     if (baseline <= 0 || parse <= 0)
         return 0;
-    std::printf("ratio: %.2f (target <= 4)\n", parse / baseline);
+    std::printf("ratio: %.2f (target <= 2.5)\n", parse / baseline);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 using Velmar::KelvoDriver::FrameSplitter;
 
@@ -52,6 +53,95 @@ struct Reference
     }
 };
 
+/*
+ * The splitter as it stood before it was tuned for speed, kept here as a slow
+ * reference: fed the same chunks, it must hand out the same frames, keep the
+ * same bytes waiting and drop the same frames.
+ */
+class PreviousSplitter
+{
+public:
+    QStringList feed(const QByteArray& bytes) { return feed(bytes.constData(), bytes.size()); }
+
+    QStringList feed(const char* data, int size)
+    {
+        QStringList frames;
+        if (size <= 0)
+            return frames;
+
+        // A zero byte is never part of a frame; dropping it keeps the frames around it intact.
+        if (std::memchr(data, 0, size_t(size))) {
+            m_buffer.reserve(m_buffer.size() + size);
+            for (int i = 0; i < size; ++i) {
+                if (data[i] != 0)
+                    m_buffer += data[i];
+            }
+        } else {
+            m_buffer.append(data, size);
+        }
+
+        const char* bytes = m_buffer.constData();
+        const int end = m_buffer.size();
+        int start = 0;
+        int from = m_scanned;
+        while (from < end - 1) {
+            const auto hash = static_cast<const char*>(std::memchr(bytes + from, '#',
+                                                                   size_t(end - 1 - from)));
+            if (!hash)
+                break;
+            const int at = int(hash - bytes);
+            if (bytes[at + 1] != '#') {
+                from = at + 1;
+                continue;
+            }
+            const int length = at + 2 - start;
+            if (m_skipping)
+                m_skipping = false;
+            else if (length > FrameSplitter::MAX_BUFFERED_SIZE)
+                ++m_droppedFrames;
+            else {
+                // QList has no moving append: move into a placeholder to spare a reference count round trip.
+                frames.append(QString());
+                frames.last() = QString::fromUtf8(bytes + start, length);
+            }
+            start = at + 2;
+            from = start;
+        }
+        // One removal per call keeps the work linear in the received bytes.
+        if (start > 0)
+            m_buffer.remove(0, start);
+
+        if (m_skipping || m_buffer.size() > FrameSplitter::MAX_BUFFERED_SIZE) {
+            if (!m_skipping)
+                ++m_droppedFrames;
+            m_skipping = true;
+            // A trailing '#' may be the first half of the "##" that ends the skipped frame.
+            if (m_buffer.endsWith('#'))
+                m_buffer = QByteArray(1, '#');
+            else
+                m_buffer.clear();
+        }
+        m_scanned = qMax(0, m_buffer.size() - 1);
+        return frames;
+    }
+
+    void clear()
+    {
+        m_buffer.clear();
+        m_scanned = 0;
+        m_skipping = false;
+    }
+
+    int bufferedSize() const { return m_buffer.size(); }
+    quint64 droppedFrames() const { return m_droppedFrames; }
+
+private:
+    QByteArray m_buffer;
+    int m_scanned = 0;
+    bool m_skipping = false;
+    quint64 m_droppedFrames = 0;
+};
+
 void checkBuffer(const FrameSplitter& splitter)
 {
     if (splitter.bufferedText().contains(QLatin1String("##")))
@@ -79,6 +169,7 @@ void check(const FrameSplitter& splitter, const QStringList& frames)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FrameSplitter splitter;
+    PreviousSplitter previous;
     QStringList received;
     Reference reference;
     QByteArray segment; // bytes fed since the last clear
@@ -95,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         if (header & 0x80) {
             splitter.clear();
+            previous.clear();
             reference.split(segment);
             segment.clear();
         }
@@ -104,6 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 0; i < times; ++i) {
             const QStringList frames = splitter.feed(block);
             check(splitter, frames);
+            if (frames != previous.feed(block))
+                fail("frames differ from the previous splitter");
+            if (splitter.bufferedSize() != previous.bufferedSize()
+                || splitter.droppedFrames() != previous.droppedFrames())
+                fail("buffer differs from the previous splitter");
             received += frames;
             segment += block;
         }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "InterfaceDeviceMessage.h"
 
-#include <QStringList>
+#include <KelvoDriver/IntegerReader.h>
 
 #include <limits>
 
@@ -25,9 +25,8 @@ const Model MODELS[] = {{2, "Talvaren"},   {4, "Orbel"},  {6, "Kest"},   {7, "Pr
 bool readAll(const Message& message, QList<int>* numbers)
 {
     for (const QString& text : message.rawParameters) {
-        bool ok = false;
-        const int value = text.toInt(&ok, 10);
-        if (!ok)
+        int value = 0;
+        if (!IntegerReader::read(QStringRef(&text), &value))
             return false;
         numbers->append(value);
     }
@@ -36,10 +35,13 @@ bool readAll(const Message& message, QList<int>* numbers)
 
 QString joined(const QList<int>& numbers, QChar separator)
 {
-    QStringList parts;
-    for (const int number : numbers)
-        parts.append(QString::number(number));
-    return parts.join(separator);
+    QString result;
+    for (int i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            result += separator;
+        result += QString::number(numbers.at(i));
+    }
+    return result;
 }
 
 int decodeTimeZone(int code)

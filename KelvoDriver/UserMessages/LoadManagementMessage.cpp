@@ -158,9 +158,10 @@ LoadManagementMessage LoadManagementMessage::receiveMessage(const Message& messa
     const KelvoEnums::DimensionType dimension = message.dimensionType;
     const int expected = messagesCount(dimension);
     const TableKey key(message.where, int(dimension));
+    const auto found = s_messages.constFind(key);
 
     // Most answers are one frame: they need no place in the table.
-    if (expected == 1 && !s_messages.contains(key)) {
+    if (expected == 1 && found == s_messages.constEnd()) {
         LoadManagementMessage result;
         result.addPartialMessage(message);
         result.setMaxPartialMessagesCount(expected);
@@ -169,7 +170,8 @@ LoadManagementMessage LoadManagementMessage::receiveMessage(const Message& messa
         return result;
     }
 
-    LoadManagementMessage* collector = getMessageFor(Key(message.where, dimension));
+    LoadManagementMessage* collector
+        = found != s_messages.constEnd() ? found.value().data() : addCollector(key);
     collector->addPartialMessage(message);
     const qint64 cost = partialBytes(collector->m_partials.constLast());
     collector->m_tableBytes += cost;
@@ -198,12 +200,19 @@ LoadManagementMessage* LoadManagementMessage::getMessageFor(const Key& key)
     const auto found = s_messages.constFind(tableKey);
     if (found != s_messages.constEnd())
         return found.value().data();
+    return addCollector(tableKey);
+}
+
+LoadManagementMessage* LoadManagementMessage::addCollector(const TableKey& key)
+{
     while (s_messages.size() >= MAX_PENDING_MESSAGES && !s_messagesOrder.isEmpty())
         dropCollector(s_messagesOrder.constFirst());
     QSharedPointer<LoadManagementMessage> collector(new LoadManagementMessage);
     collector->where = key.first;
-    s_messages.insert(tableKey, collector);
-    s_messagesOrder.append(tableKey);
+    // Room for the whole series: growing copies every frame collected so far.
+    collector->m_partials.reserve(messagesCount(KelvoEnums::DimensionType(key.second)));
+    s_messages.insert(key, collector);
+    s_messagesOrder.append(key);
     return collector.data();
 }
 

@@ -143,6 +143,8 @@ private:
     using TableKey = QPair<QString, int>;
 
     bool translateOldSeries(KelvoEnums::DimensionType dimension);
+    /** A new, empty collector in the table, making room when the table is full. */
+    static LoadManagementMessage* addCollector(const TableKey& key);
     static void dropCollector(const TableKey& key);
 
     QVector<LoadManagementPartialMessage> m_partials;

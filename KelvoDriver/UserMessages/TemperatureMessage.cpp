@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "TemperatureMessage.h"
 
+#include <KelvoDriver/IntegerReader.h>
+
 #include <cmath>
 
 namespace Velmar {
@@ -21,8 +23,8 @@ Utilities::Value<float> decodedTemperature(const Message& message, int index)
 {
     if (index >= message.rawParameters.size())
         return {};
-    bool ok = false;
-    const int code = message.rawParameters.at(index).toInt(&ok, 10);
+    int code = 0;
+    const bool ok = IntegerReader::read(QStringRef(&message.rawParameters.at(index)), &code);
     if (!ok || code < 0 || code > NEGATIVE_TEMPERATURE_FLAG + TEMPERATURE_CODE_MAX)
         return {};
     return {true, TemperatureMessage::composeTemperatureValue(code)};

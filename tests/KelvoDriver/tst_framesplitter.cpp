@@ -159,6 +159,27 @@ private slots:
         QCOMPARE(splitter.feed("#*1##"), QStringList{"*1##"});
         QCOMPARE(splitter.droppedFrames(), quint64(1));
     }
+
+    // The link takes frames one at a time and may be handed more bytes (a nested
+    // read) before it has taken them all: the waiting frames come first, whole.
+    void bytesAddedWhileFramesWaitComeAfterThem()
+    {
+        FrameSplitter splitter;
+        splitter.append("*1##*2##*3", 10);
+        QString frame;
+        QVERIFY(splitter.nextFrame(&frame));
+        QCOMPARE(frame, QStringLiteral("*1##"));
+        QCOMPARE(splitter.bufferedText(), QStringLiteral("*2##*3"));
+
+        splitter.append("##*4#", 5);
+        QStringList rest;
+        while (splitter.nextFrame(&frame))
+            rest << frame;
+        QCOMPARE(rest, (QStringList{"*2##", "*3##"}));
+        QCOMPARE(splitter.bufferedText(), QStringLiteral("*4#"));
+        QCOMPARE(splitter.feed("#"), QStringList{"*4##"});
+        QCOMPARE(splitter.bufferedSize(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_FrameSplitter)
