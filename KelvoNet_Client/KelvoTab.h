@@ -4,22 +4,19 @@
 #include <KelvoDriver/Error.h>
 #include <KelvoDriver/Listener.h>
 
+#include "LogModel.h"
+#include "StatusPanel.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
 class QAbstractItemModel;
-class QAction;
-class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QSignalMapper;
-class QStandardItemModel;
 class QTimer;
-class QToolButton;
-class QTreeView;
 QT_END_NAMESPACE
 
 namespace Velmar {
@@ -30,8 +27,9 @@ class Message;
 
 namespace Tester {
 
-class MaskedItemDelegate;
-class StatusLabel;
+class ConnectionInputs;
+class LogView;
+class SendLine;
 
 /**
  * The page where a user works with one gateway: an event connection opened and
@@ -47,14 +45,14 @@ class KelvoTab : public QWidget, public KelvoDriver::Listener
 
 public:
     /** The log never holds more rows than this; the oldest go first. */
-    static const int LOG_MAX_ROWS = 501;
+    static const int LOG_MAX_ROWS = LogModel::MAX_ROWS;
     static const int LINE_COUNT = 3;
-    static const QString RED_STYLE;
-    static const QString GREEN_STYLE;
+    static const QString& RED_STYLE;
+    static const QString& GREEN_STYLE;
     /** Marks input the tab refused to act on (an impossible port, a frame too short). */
-    static const QString INVALID_STYLE;
+    static const QString& INVALID_STYLE;
     /** Text colour of a log row whose frame the gateway refused. */
-    static const QColor REFUSED_ROW_COLOR;
+    static const QColor& REFUSED_ROW_COLOR;
 
     explicit KelvoTab(QWidget* parent = nullptr);
     ~KelvoTab() override;
@@ -109,18 +107,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The widgets and the repeat timer of one send line.
-    struct LineControls
-    {
-        QLabel* frameLabel = nullptr;
-        QComboBox* frameBox = nullptr;
-        QPushButton* sendButton = nullptr;
-        QCheckBox* loopCheck = nullptr;
-        QComboBox* periodBox = nullptr;
-        QLabel* priorityLabel = nullptr;
-        QComboBox* priorityBox = nullptr;
-        QTimer* timer = nullptr;
-    };
+    using Shown = StatusPanel::Shown;
+    using LabelState = StatusPanel::LabelState;
 
     // The frame a send line handed to the driver last, until the gateway answers it or
     // the connection drops it.
@@ -132,33 +120,7 @@ private:
         QElapsedTimer since;
     };
 
-    // What a state label shows, so that a language change repaints the same state.
-    enum class Shown {
-        Disconnected,
-        Connecting,
-        Closing,
-        Authenticating,
-        Connected,
-        // Refusals: input the tab would not act on, shown in orange.
-        InvalidPort,
-        NonNumericPassword,
-        NoFrame,
-        ShortFrame
-    };
-    struct LabelState
-    {
-        Shown shown = Shown::Disconnected;
-        KelvoDriver::Error error;
-        // What a refusal is about: the port or the frame, and the frame's send line.
-        QString detail;
-        int line = 0;
-    };
-
-    QWidget* createConnectionRow();
-    QWidget* createStatusGrid();
-    QWidget* createSendLine(int index);
     void setUpHistoryBox(QComboBox* box);
-    void setPasswordShown(bool shown);
     /** Whether @p box's current text is one the tab would act on, and so worth keeping. */
     bool isAcceptedInput(const QComboBox* box) const;
     void rememberConnectionInputs();
@@ -174,9 +136,7 @@ private:
     void stopLineTimer(int line);
     void closeCommandConnection();
     bool anyTimerRunning() const;
-    void setLineEnabled(int line, bool enabled);
     void enableIdleLines();
-    void setConnectionInputsEnabled(bool enabled);
     bool checkConnectionInputs(bool monitor);
     static bool isUsablePassword(const QString& password, bool hmac);
     bool checkFrame(int line);
@@ -185,15 +145,6 @@ private:
 
     void showMonitorState(bool connected, bool authenticated, const KelvoDriver::Error& error);
     void showCommandState(bool connected, bool authenticated, const KelvoDriver::Error& error);
-    void setEventState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error(),
-                       const QString& detail = QString());
-    void setCommandState(Shown shown, const KelvoDriver::Error& error = KelvoDriver::Error());
-    void setCommandState(const LabelState& state);
-    static bool isRefusal(Shown shown);
-    void paintEventTexts();
-    void paintCommandText();
-    void appendLogRow(const QString& type, int priority, const QString& text,
-                      bool refused = false);
 
     QList<QComboBox*> historyBoxes() const;
     static void fillList(QComboBox* box, const QStringList& list, int current);
@@ -203,29 +154,15 @@ private:
     QSignalMapper* m_editMapper = nullptr;
     QSignalMapper* m_sendMapper = nullptr;
 
-    QLabel* m_hostLabel = nullptr;
-    QComboBox* m_hostBox = nullptr;
-    QLabel* m_passwordLabel = nullptr;
-    QComboBox* m_passwordBox = nullptr;
-    QToolButton* m_showPasswordButton = nullptr;
-    MaskedItemDelegate* m_passwordListDelegate = nullptr;
-    MaskedItemDelegate* m_passwordPopupDelegate = nullptr;
-    QCheckBox* m_hmacCheck = nullptr;
-
-    QPushButton* m_eventButton = nullptr;
-    StatusLabel* m_eventLabel = nullptr;
-    QPushButton* m_closeSendButton = nullptr;
-    StatusLabel* m_commandLabel = nullptr;
-    LabelState m_eventState;
-    LabelState m_commandState;
-
-    LineControls m_lines[LINE_COUNT];
+    ConnectionInputs* m_inputs = nullptr;
+    StatusPanel* m_status = nullptr;
+    SendLine* m_lines[LINE_COUNT] = {};
+    QTimer* m_timers[LINE_COUNT] = {};
     UnansweredFrame m_unanswered[LINE_COUNT];
 
     QPushButton* m_clearButton = nullptr;
-    QTreeView* m_logView = nullptr;
-    QStandardItemModel* m_logModel = nullptr;
-    QAction* m_copyAct = nullptr;
+    LogView* m_logView = nullptr;
+    LogModel* m_logModel = nullptr;
 };
 
 } // namespace Tester
