@@ -232,139 +232,7 @@
     </message>
 </context>
 <context>
-    <name>Velmar::Tester::KelvoTab</name>
-    <message>
-        <source>Close Send</source>
-        <translation>Senden beenden</translation>
-    </message>
-    <message>
-        <source>Remote Host</source>
-        <translation>Entfernter Host</translation>
-    </message>
-    <message>
-        <source>Remote Password</source>
-        <translation>Entferntes Passwort</translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation>Priorität</translation>
-    </message>
-    <message>
-        <source>Frame</source>
-        <translation>Frame</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Senden</translation>
-    </message>
-    <message>
-        <source>Loop</source>
-        <translation>Schleife</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Leeren</translation>
-    </message>
-    <message>
-        <source>Date Time</source>
-        <translation>Datum Uhrzeit</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Typ</translation>
-    </message>
-    <message>
-        <source>Open Message</source>
-        <translation>Nachricht</translation>
-    </message>
-    <message>
-        <source>Queue %1</source>
-        <translation>Schlange %1</translation>
-    </message>
-    <message>
-        <source> sec</source>
-        <translation> s</translation>
-    </message>
-    <message>
-        <source>Open Event</source>
-        <translation>Ereignisse öffnen</translation>
-    </message>
-    <message>
-        <source>Event Disconnected 
-%1</source>
-        <translation>Ereignisse getrennt 
-%1</translation>
-    </message>
-    <message>
-        <source>Event Disconnected</source>
-        <translation>Ereignisse getrennt</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Verbinde...</translation>
-    </message>
-    <message>
-        <source>Closing...</source>
-        <translation>Schließe...</translation>
-    </message>
-    <message>
-        <source>Close Event</source>
-        <translation>Ereignisse schließen</translation>
-    </message>
-    <message>
-        <source>Authenticating...</source>
-        <translation>Authentifiziere...</translation>
-    </message>
-    <message>
-        <source>Event Connected</source>
-        <translation>Ereignisse verbunden</translation>
-    </message>
-    <message>
-        <source>Event Invalid port: %1</source>
-        <translation>Ereignisse: ungültiger Port: %1</translation>
-    </message>
-    <message>
-        <source>Disconnected 
-%1</source>
-        <translation>getrennt 
-%1</translation>
-    </message>
-    <message>
-        <source>Disconnected</source>
-        <translation>getrennt</translation>
-    </message>
-    <message>
-        <source>Connected</source>
-        <translation>verbunden</translation>
-    </message>
-    <message>
-        <source>Invalid port: %1</source>
-        <translation>ungültiger Port: %1</translation>
-    </message>
-    <message>
-        <source>Event</source>
-        <translation>Ereignis</translation>
-    </message>
-    <message>
-        <source>Event Invalid password: digits only without HMAC</source>
-        <translation>Ereignisse: ungültiges Passwort: ohne HMAC nur Ziffern</translation>
-    </message>
-    <message>
-        <source>Invalid password: digits only without HMAC</source>
-        <translation>ungültiges Passwort: ohne HMAC nur Ziffern</translation>
-    </message>
-    <message>
-        <source>line %1: no frame to send</source>
-        <translation>Zeile %1: kein Frame zum Senden</translation>
-    </message>
-    <message>
-        <source>line %1: frame too short to send: %2</source>
-        <translation>Zeile %1: Frame zu kurz zum Senden: %2</translation>
-    </message>
-    <message>
-        <source>&amp;Copy</source>
-        <translation>&amp;Kopieren</translation>
-    </message>
+    <name>Velmar::Tester::ConnectionInputs</name>
     <message>
         <source>Hide</source>
         <translation>Verbergen</translation>
@@ -381,12 +249,57 @@
         <source>Show the password</source>
         <translation>Passwort anzeigen</translation>
     </message>
+    <message>
+        <source>Remote Host</source>
+        <translation>Entfernter Host</translation>
+    </message>
+    <message>
+        <source>Remote Password</source>
+        <translation>Entferntes Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::KelvoTab</name>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Ereignis</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::Tester::LogExporter</name>
     <message>
         <source>Cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::LogModel</name>
+    <message>
+        <source>Date Time</source>
+        <translation>Datum Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Open Message</source>
+        <translation>Nachricht</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::LogView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
     </message>
 </context>
 <context>
@@ -550,6 +463,112 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::SendLine</name>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Schleife</translation>
+    </message>
+    <message>
+        <source>Queue %1</source>
+        <translation>Schlange %1</translation>
+    </message>
+    <message>
+        <source> sec</source>
+        <translation> s</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::StatusPanel</name>
+    <message>
+        <source>Close Send</source>
+        <translation>Senden beenden</translation>
+    </message>
+    <message>
+        <source>Open Event</source>
+        <translation>Ereignisse öffnen</translation>
+    </message>
+    <message>
+        <source>Event Disconnected 
+%1</source>
+        <translation>Ereignisse getrennt 
+%1</translation>
+    </message>
+    <message>
+        <source>Event Disconnected</source>
+        <translation>Ereignisse getrennt</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinde...</translation>
+    </message>
+    <message>
+        <source>Closing...</source>
+        <translation>Schließe...</translation>
+    </message>
+    <message>
+        <source>Close Event</source>
+        <translation>Ereignisse schließen</translation>
+    </message>
+    <message>
+        <source>Authenticating...</source>
+        <translation>Authentifiziere...</translation>
+    </message>
+    <message>
+        <source>Event Connected</source>
+        <translation>Ereignisse verbunden</translation>
+    </message>
+    <message>
+        <source>Event Invalid port: %1</source>
+        <translation>Ereignisse: ungültiger Port: %1</translation>
+    </message>
+    <message>
+        <source>Event Invalid password: digits only without HMAC</source>
+        <translation>Ereignisse: ungültiges Passwort: ohne HMAC nur Ziffern</translation>
+    </message>
+    <message>
+        <source>Disconnected 
+%1</source>
+        <translation>getrennt 
+%1</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>getrennt</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>verbunden</translation>
+    </message>
+    <message>
+        <source>Invalid port: %1</source>
+        <translation>ungültiger Port: %1</translation>
+    </message>
+    <message>
+        <source>Invalid password: digits only without HMAC</source>
+        <translation>ungültiges Passwort: ohne HMAC nur Ziffern</translation>
+    </message>
+    <message>
+        <source>line %1: no frame to send</source>
+        <translation>Zeile %1: kein Frame zum Senden</translation>
+    </message>
+    <message>
+        <source>line %1: frame too short to send: %2</source>
+        <translation>Zeile %1: Frame zu kurz zum Senden: %2</translation>
     </message>
 </context>
 <context>

@@ -232,139 +232,7 @@
     </message>
 </context>
 <context>
-    <name>Velmar::Tester::KelvoTab</name>
-    <message>
-        <source>Close Send</source>
-        <translation>Chiudi invio</translation>
-    </message>
-    <message>
-        <source>Remote Host</source>
-        <translation>Host remoto</translation>
-    </message>
-    <message>
-        <source>Remote Password</source>
-        <translation>Password remota</translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation>Priorità</translation>
-    </message>
-    <message>
-        <source>Frame</source>
-        <translation>Frame</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Invia</translation>
-    </message>
-    <message>
-        <source>Loop</source>
-        <translation>Ciclo</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Pulisci</translation>
-    </message>
-    <message>
-        <source>Date Time</source>
-        <translation>Data e ora</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Tipo</translation>
-    </message>
-    <message>
-        <source>Open Message</source>
-        <translation>Messaggio</translation>
-    </message>
-    <message>
-        <source>Queue %1</source>
-        <translation>Coda %1</translation>
-    </message>
-    <message>
-        <source> sec</source>
-        <translation> sec</translation>
-    </message>
-    <message>
-        <source>Open Event</source>
-        <translation>Apri eventi</translation>
-    </message>
-    <message>
-        <source>Event Disconnected 
-%1</source>
-        <translation>Eventi: disconnesso 
-%1</translation>
-    </message>
-    <message>
-        <source>Event Disconnected</source>
-        <translation>Eventi: disconnesso</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Connessione...</translation>
-    </message>
-    <message>
-        <source>Closing...</source>
-        <translation>Chiusura...</translation>
-    </message>
-    <message>
-        <source>Close Event</source>
-        <translation>Chiudi eventi</translation>
-    </message>
-    <message>
-        <source>Authenticating...</source>
-        <translation>Autenticazione...</translation>
-    </message>
-    <message>
-        <source>Event Connected</source>
-        <translation>Eventi: connesso</translation>
-    </message>
-    <message>
-        <source>Event Invalid port: %1</source>
-        <translation>Eventi: porta non valida: %1</translation>
-    </message>
-    <message>
-        <source>Disconnected 
-%1</source>
-        <translation>disconnesso 
-%1</translation>
-    </message>
-    <message>
-        <source>Disconnected</source>
-        <translation>disconnesso</translation>
-    </message>
-    <message>
-        <source>Connected</source>
-        <translation>connesso</translation>
-    </message>
-    <message>
-        <source>Invalid port: %1</source>
-        <translation>porta non valida: %1</translation>
-    </message>
-    <message>
-        <source>Event</source>
-        <translation>Evento</translation>
-    </message>
-    <message>
-        <source>Event Invalid password: digits only without HMAC</source>
-        <translation>Eventi: password non valida: senza HMAC solo cifre</translation>
-    </message>
-    <message>
-        <source>Invalid password: digits only without HMAC</source>
-        <translation>password non valida: senza HMAC solo cifre</translation>
-    </message>
-    <message>
-        <source>line %1: no frame to send</source>
-        <translation>riga %1: nessun frame da inviare</translation>
-    </message>
-    <message>
-        <source>line %1: frame too short to send: %2</source>
-        <translation>riga %1: frame troppo corto da inviare: %2</translation>
-    </message>
-    <message>
-        <source>&amp;Copy</source>
-        <translation>&amp;Copia</translation>
-    </message>
+    <name>Velmar::Tester::ConnectionInputs</name>
     <message>
         <source>Hide</source>
         <translation>Nascondi</translation>
@@ -381,12 +249,57 @@
         <source>Show the password</source>
         <translation>Mostra la password</translation>
     </message>
+    <message>
+        <source>Remote Host</source>
+        <translation>Host remoto</translation>
+    </message>
+    <message>
+        <source>Remote Password</source>
+        <translation>Password remota</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::KelvoTab</name>
+    <message>
+        <source>Clear</source>
+        <translation>Pulisci</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Evento</translation>
+    </message>
 </context>
 <context>
     <name>Velmar::Tester::LogExporter</name>
     <message>
         <source>Cannot write %1: %2</source>
         <translation>Impossibile scrivere %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::LogModel</name>
+    <message>
+        <source>Date Time</source>
+        <translation>Data e ora</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorità</translation>
+    </message>
+    <message>
+        <source>Open Message</source>
+        <translation>Messaggio</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::LogView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copia</translation>
     </message>
 </context>
 <context>
@@ -550,6 +463,112 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Aiuto</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::SendLine</name>
+    <message>
+        <source>Priority</source>
+        <translation>Priorità</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Ciclo</translation>
+    </message>
+    <message>
+        <source>Queue %1</source>
+        <translation>Coda %1</translation>
+    </message>
+    <message>
+        <source> sec</source>
+        <translation> sec</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::StatusPanel</name>
+    <message>
+        <source>Close Send</source>
+        <translation>Chiudi invio</translation>
+    </message>
+    <message>
+        <source>Open Event</source>
+        <translation>Apri eventi</translation>
+    </message>
+    <message>
+        <source>Event Disconnected 
+%1</source>
+        <translation>Eventi: disconnesso 
+%1</translation>
+    </message>
+    <message>
+        <source>Event Disconnected</source>
+        <translation>Eventi: disconnesso</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connessione...</translation>
+    </message>
+    <message>
+        <source>Closing...</source>
+        <translation>Chiusura...</translation>
+    </message>
+    <message>
+        <source>Close Event</source>
+        <translation>Chiudi eventi</translation>
+    </message>
+    <message>
+        <source>Authenticating...</source>
+        <translation>Autenticazione...</translation>
+    </message>
+    <message>
+        <source>Event Connected</source>
+        <translation>Eventi: connesso</translation>
+    </message>
+    <message>
+        <source>Event Invalid port: %1</source>
+        <translation>Eventi: porta non valida: %1</translation>
+    </message>
+    <message>
+        <source>Event Invalid password: digits only without HMAC</source>
+        <translation>Eventi: password non valida: senza HMAC solo cifre</translation>
+    </message>
+    <message>
+        <source>Disconnected 
+%1</source>
+        <translation>disconnesso 
+%1</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>disconnesso</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>connesso</translation>
+    </message>
+    <message>
+        <source>Invalid port: %1</source>
+        <translation>porta non valida: %1</translation>
+    </message>
+    <message>
+        <source>Invalid password: digits only without HMAC</source>
+        <translation>password non valida: senza HMAC solo cifre</translation>
+    </message>
+    <message>
+        <source>line %1: no frame to send</source>
+        <translation>riga %1: nessun frame da inviare</translation>
+    </message>
+    <message>
+        <source>line %1: frame too short to send: %2</source>
+        <translation>riga %1: frame troppo corto da inviare: %2</translation>
     </message>
 </context>
 <context>
