@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
-#include <KelvoDriver/Error.h>
-#include <KelvoDriver/Listener.h>
-
 #include "LogModel.h"
 #include "StatusPanel.h"
+
+#include <KelvoDriver/Error.h>
+#include <KelvoDriver/Listener.h>
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -37,7 +37,9 @@ class SendLine;
  * (once or on a repeat timer) and a log of everything the gateway sends back.
  *
  * The tab owns its driver and listens to it; every callback becomes colours,
- * label texts and log rows.
+ * label texts and log rows. It is made of a ConnectionInputs row, a StatusPanel, three
+ * SendLine rows and a LogView over a LogModel, and keeps what they share: the histories,
+ * the repeat timers, the settings and what is refused.
  */
 class KelvoTab : public QWidget, public KelvoDriver::Listener
 {

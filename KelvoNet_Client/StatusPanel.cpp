@@ -68,11 +68,6 @@ QPushButton* StatusPanel::closeSendButton() const
     return m_closeSendButton;
 }
 
-int StatusPanel::rowHeight() const
-{
-    return m_commandLabel->minimumHeight();
-}
-
 const StatusPanel::LabelState& StatusPanel::eventState() const
 {
     return m_eventState;

@@ -54,8 +54,6 @@ public:
 
     QPushButton* eventButton() const;
     QPushButton* closeSendButton() const;
-    /** The height of either row, room for a state, an error and its detail. */
-    int rowHeight() const;
 
     const LabelState& eventState() const;
     const LabelState& commandState() const;
