@@ -37,13 +37,18 @@ LogView::LogView(QWidget* parent)
 
 void LogView::setModel(QAbstractItemModel* model)
 {
+    // A model seen before must no longer move this view or its Copy action.
+    disconnect(m_selectionConnection);
+    disconnect(m_rowsConnection);
     QTreeView::setModel(model);
     m_copyAct->setEnabled(false);
     if (!model)
         return;
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, m_copyAct,
-            [this] { m_copyAct->setEnabled(selectionModel()->hasSelection()); });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { scrollToBottom(); });
+    m_selectionConnection
+        = connect(selectionModel(), &QItemSelectionModel::selectionChanged, m_copyAct,
+                  [this] { m_copyAct->setEnabled(selectionModel()->hasSelection()); });
+    m_rowsConnection
+        = connect(model, &QAbstractItemModel::rowsInserted, this, [this] { scrollToBottom(); });
     header()->resizeSection(LogModel::ColumnDateTime, 170);
     header()->resizeSection(LogModel::ColumnType, 90);
     header()->resizeSection(LogModel::ColumnPriority, 70);

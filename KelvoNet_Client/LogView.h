@@ -32,6 +32,8 @@ private:
     void retranslate();
 
     QAction* m_copyAct = nullptr;
+    QMetaObject::Connection m_selectionConnection;
+    QMetaObject::Connection m_rowsConnection;
 };
 
 } // namespace Tester
