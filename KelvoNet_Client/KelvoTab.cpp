@@ -409,7 +409,7 @@ bool KelvoTab::isUsablePassword(const QString& password, bool hmac)
 
 bool KelvoTab::checkFrame(int line)
 {
-    const QString typed = m_lines[line - 1]->frameBox()->currentText();
+    const QString typed = m_lines[line - 1]->frameText();
     if (isSendable(typed))
         return true;
     LabelState refusal;
@@ -439,7 +439,7 @@ void KelvoTab::withdrawSettledRefusals()
         break;
     case Shown::NoFrame:
     case Shown::ShortFrame:
-        settled = isSendable(m_lines[m_status->commandState().line - 1]->frameBox()->currentText());
+        settled = isSendable(m_lines[m_status->commandState().line - 1]->frameText());
         break;
     default:
         break;
@@ -750,9 +750,10 @@ void KelvoTab::messageReceived(const Driver*, const Message& message, const Mess
         m_logModel->appendEntry(tr("Event"), 0, message.text);
         return;
     }
-    m_logModel->appendEntry(connectionTypeText(KelvoEnums::ConnectionTypeAction), int(source.priority),
-                 message.text + QStringLiteral("===") + source.text + QStringLiteral("==="),
-                 message.messageType == KelvoEnums::MessageNack);
+    m_logModel->appendEntry(
+        connectionTypeText(KelvoEnums::ConnectionTypeAction), int(source.priority),
+        message.text + QStringLiteral("===") + source.text + QStringLiteral("==="),
+        message.messageType == KelvoEnums::MessageNack);
     if (message.messageType == KelvoEnums::MessageAck
         || message.messageType == KelvoEnums::MessageNack)
         noteAnswer(source);
