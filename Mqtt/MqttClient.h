@@ -34,9 +34,9 @@ class MQTT_EXPORT MqttClient : public QObject
 
 public:
     /** Larger payloads are refused when published and dropped when received. */
-    static const int MAX_PAYLOAD = 256 * 1024;
-    static const int FIRST_RETRY_MS = 1000;
-    static const int LAST_RETRY_MS = 30000;
+    static constexpr int MAX_PAYLOAD = 256 * 1024;
+    static constexpr int FIRST_RETRY_MS = 1000;
+    static constexpr int LAST_RETRY_MS = 30000;
 
     explicit MqttClient(QObject* parent = nullptr);
     ~MqttClient() override;

@@ -73,6 +73,7 @@ private slots:
     void oversizedPayload();
     void lastWillOnKill();
     void reconnectAfterBrokerRestart();
+    void connectWhenBrokerStartsLate();
 
 private:
     void startBroker();
@@ -157,6 +158,14 @@ void TstMqttClient::roundTrip()
     QCOMPARE(first.at(1).toByteArray(), binary);
     QCOMPARE(first.at(2).toBool(), false);
     QVERIFY(!publisher->publish(QStringLiteral("kelvonet/+"), "wildcards are not topics"));
+
+    // The largest payload allowed takes many writes: the socket must be watched until it is out.
+    const QByteArray largest(MqttClient::MAX_PAYLOAD, 'L');
+    QVERIFY(publisher->publish(QStringLiteral("kelvonet/gw/large"), largest, 1));
+    // (The loop above may have published the first message more than once.)
+    QTRY_COMPARE_WITH_TIMEOUT(received.last().at(0).toString(), QStringLiteral("kelvonet/gw/large"),
+                              TIMEOUT_MS);
+    QCOMPARE(received.last().at(1).toByteArray(), largest);
 
     QSignalSpy down(publisher.get(), &MqttClient::disconnected);
     publisher->disconnectFromBroker();
@@ -285,6 +294,17 @@ void TstMqttClient::reconnectAfterBrokerRestart()
                               received.count() > 0),
                              TIMEOUT_MS);
     QCOMPARE(received.first().at(0).toString(), QStringLiteral("kelvonet/again"));
+}
+
+void TstMqttClient::connectWhenBrokerStartsLate()
+{
+    stopBroker();
+    auto client = newClient();
+    QSignalSpy up(client.get(), &MqttClient::connected);
+    client->connectToBroker();
+    startBroker();
+    QTRY_COMPARE_WITH_TIMEOUT(up.count(), 1, TIMEOUT_MS);
+    QVERIFY(client->isConnected());
 }
 
 int main(int argc, char** argv)
