@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -223,6 +224,8 @@ void TstMqttClient::oversizedPayload()
             if (severity == Logger::Warning)
                 warnings << text;
         });
+    // Restored on every way out, a failed check included: the handler refers to this frame.
+    const auto restore = qScopeGuard([&previous] { Logger::setLineHandler(previous); });
     pub.write(QByteArray(MqttClient::MAX_PAYLOAD + 1, 'y'));
     pub.closeWriteChannel();
     QVERIFY(pub.waitForFinished());
@@ -231,11 +234,11 @@ void TstMqttClient::oversizedPayload()
                       {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
                        QString::number(m_port), QStringLiteral("-t"), QStringLiteral("big/after"),
                        QStringLiteral("-m"), QStringLiteral("after")});
-    QTRY_VERIFY_WITH_TIMEOUT(received.count() > before, TIMEOUT_MS);
+    // Late copies of the small message may still come in before it.
+    QTRY_COMPARE_WITH_TIMEOUT(received.last().at(0).toString(), QStringLiteral("big/after"), TIMEOUT_MS);
+    QVERIFY(received.count() > before);
     for (const QList<QVariant>& message : qAsConst(received))
         QVERIFY(message.at(1).toByteArray().size() <= MqttClient::MAX_PAYLOAD);
-    QCOMPARE(received.last().at(0).toString(), QStringLiteral("big/after"));
-    Logger::setLineHandler(previous);
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(QStringLiteral("big/in")), qPrintable(warnings.first()));
     QVERIFY(client->isConnected());
