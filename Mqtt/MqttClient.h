@@ -27,6 +27,12 @@ namespace Mqtt {
  * remembered and made again on every new connection.
  *
  * Set the server, credentials, CA file and will before connectToBroker().
+ *
+ * Signals are emitted from inside the library's processing: a slot may call any
+ * member, but must destroy the client only with deleteLater().
+ *
+ * Host names are resolved synchronously when connecting; give an address where the
+ * event loop must never wait on a name server.
  */
 class MQTT_EXPORT MqttClient : public QObject
 {
