@@ -5,7 +5,9 @@
 KELVO_BUILD_PACKAGES=(
     cmake ninja-build ccache g++ pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
-    zlib1g-dev libminizip-dev libbenchmark-dev
+    zlib1g-dev libminizip-dev libbenchmark-dev libmosquitto-dev
+    # The MQTT tests run a real broker and its command-line clients.
+    mosquitto mosquitto-clients
     # Archives made and checked by other tools in the archive tests.
     zip unzip python3
     # The bash completion is run by its test.
