@@ -2,16 +2,10 @@
 #include "TesterSettings.h"
 
 #include <Utilities/PathProvider.h>
+#include <Utilities/PrivateIniFile.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <sys/types.h>
-#endif
 
 namespace Velmar {
 namespace Tester {
@@ -41,44 +35,6 @@ const QString KEY_LOOPED3 = QStringLiteral("kelvo_window/looped3");
 const QString KEY_LOOP_TIME1 = QStringLiteral("kelvo_window/loop_time1");
 const QString KEY_LOOP_TIME2 = QStringLiteral("kelvo_window/loop_time2");
 const QString KEY_LOOP_TIME3 = QStringLiteral("kelvo_window/loop_time3");
-
-const QFileDevice::Permissions OWNER_ONLY = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// Creates every missing folder of dirPath readable by its owner only.
-void makePrivatePath(const QString& dirPath)
-{
-    const QString absolute = QDir::cleanPath(QFileInfo(dirPath).absoluteFilePath());
-    if (QFileInfo::exists(absolute))
-        return;
-    const QString parent = QFileInfo(absolute).absolutePath();
-    if (parent != absolute)
-        makePrivatePath(parent);
-#ifdef Q_OS_UNIX
-    ::mkdir(QFile::encodeName(absolute).constData(), S_IRWXU);
-#else
-    QDir().mkdir(absolute);
-#endif
-}
-
-// The file holds the gateway passwords in plain text: it must never be readable by others,
-// neither while QSettings rewrites it (the rewrite keeps the permissions of the existing
-// file) nor afterwards.
-void makePrivateFile(const QString& filePath)
-{
-    makePrivatePath(QFileInfo(filePath).absolutePath());
-    QFile file(filePath);
-    if (!file.exists()) {
-#ifdef Q_OS_UNIX
-        const mode_t oldMask = ::umask(S_IRWXG | S_IRWXO);
-        file.open(QIODevice::WriteOnly);
-        ::umask(oldMask);
-#else
-        file.open(QIODevice::WriteOnly);
-#endif
-        file.close();
-    }
-    file.setPermissions(OWNER_ONLY);
-}
 
 } // namespace
 
@@ -130,10 +86,9 @@ void TesterSettings::save()
         position.setY(0);
     }
 
+    // The file holds the gateway passwords in plain text: owner-only, never through a link.
     const QString filePath = Utilities::PathProvider::iniFilePath();
-    makePrivateFile(filePath);
-    {
-        QSettings settings(filePath, QSettings::IniFormat);
+    Utilities::PrivateIniFile::write(filePath, [this](QSettings& settings) {
         settings.setValue(KEY_POSITION, position);
         settings.setValue(KEY_SIZE, size);
         settings.setValue(KEY_CURRENT_HOST, currentHost);
@@ -157,20 +112,14 @@ void TesterSettings::save()
         settings.setValue(KEY_LOOP_TIME2, loopTime2);
         settings.setValue(KEY_LOOP_TIME3, loopTime3);
         settings.setValue(KEY_LANGUAGE, language);
-        settings.sync();
-    }
-    QFile::setPermissions(filePath, OWNER_ONLY);
+    });
 }
 
 void TesterSettings::clear()
 {
     const QString filePath = Utilities::PathProvider::iniFilePath();
-    if (QFileInfo::exists(filePath)) {
-        QFile::setPermissions(filePath, OWNER_ONLY);
-        QSettings settings(filePath, QSettings::IniFormat);
-        settings.clear();
-        settings.sync();
-    }
+    if (QFileInfo::exists(filePath))
+        Utilities::PrivateIniFile::write(filePath, [](QSettings& settings) { settings.clear(); });
     // The user asked to forget the histories, plain-text passwords included: a later save
     // must not write them back.
     load();
