@@ -4,7 +4,7 @@
 
 KELVO_BUILD_PACKAGES=(
     cmake ninja-build ccache g++ pkg-config
-    qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+    qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5charts5-dev
     zlib1g-dev libminizip-dev libbenchmark-dev libmosquitto-dev
     # The MQTT tests run a real broker and its command-line clients.
     mosquitto mosquitto-clients
