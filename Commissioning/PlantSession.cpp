@@ -265,6 +265,8 @@ PlantSession::PlantSession(const Devices::Configuration& configuration, int gate
                            QObject* parent)
     : QObject(parent), d(new Private(this, configuration, gatewayId))
 {
+    // Receivers in other threads and signal spies take the frames by their full name.
+    qRegisterMetaType<Message>();
     d->driver->registerListener(static_cast<KelvoDriver::Listener*>(this));
     for (QTimer* timer : {&d->actionRetry, &d->monitorRetry, &d->offlineTimer})
         timer->setSingleShot(true);

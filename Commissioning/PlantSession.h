@@ -102,10 +102,10 @@ signals:
     void statesAsked();
     /** The state of device @p deviceId changed. */
     void stateChanged(int deviceId);
-    /** A frame the session sent on the command connection. */
-    void frameSent(const KelvoDriver::Message& frame);
+    /** A frame the session handed to the command connection (handshake frames never). */
+    void frameSent(const Velmar::KelvoDriver::Message& frame);
     /** A frame that reached the session; @p monitor for the event connection. */
-    void frameReceived(const KelvoDriver::Message& frame, bool monitor);
+    void frameReceived(const Velmar::KelvoDriver::Message& frame, bool monitor);
 
 private:
     class Private;
