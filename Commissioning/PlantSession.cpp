@@ -39,6 +39,8 @@ namespace {
 const quint16 DEFAULT_PORT = 20000;
 // The longest frame sendFrame() takes: far above any frame of the protocol.
 const int MAX_FRAME_LENGTH = 1024;
+// A reason repeats what the gateway's frames may have put into an error.
+const int MAX_REASON_LENGTH = 500;
 
 } // namespace
 
@@ -212,7 +214,7 @@ void PlantSession::Private::retry(bool monitor)
 void PlantSession::Private::lost(const QString& reason)
 {
     if (pendingReason.isEmpty())
-        pendingReason = reason;
+        pendingReason = reason.left(MAX_REASON_LENGTH);
     online = false;
     dropProbe();
     // An error usually follows a disconnect in the same call chain and says more.
@@ -401,7 +403,7 @@ QVariantMap PlantSession::state(int deviceId) const
 bool PlantSession::command(int deviceId, const QVariantMap& command, QString* error)
 {
     const BaseDeviceProperties* device = d->configuration.getDeviceById(deviceId);
-    if (!device || !d->indexById.contains(deviceId)
+    if (!device || device->deviceType() == BaseDeviceProperties::TypeWebServer
         || d->configuration.getServerForDevice(deviceId) != d->gatewayId) {
         if (error)
             *error = tr("The gateway has no device %1.").arg(deviceId);

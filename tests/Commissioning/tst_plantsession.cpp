@@ -145,6 +145,9 @@ private slots:
     void wrongPassword();
     void reloadAfterRemovingDevice();
     void eventFloodChangesStateOnce();
+    void closeEndsTheSession();
+    void deletedFromItsOwnSignals_data();
+    void deletedFromItsOwnSignals();
 };
 
 void tst_PlantSession::statesAskedAtOpenAppear()
@@ -368,6 +371,64 @@ void tst_PlantSession::eventFloodChangesStateOnce()
     plant.simulator.pushEvent(QStringLiteral("*1*1*22##"));
     QTRY_VERIFY_WITH_TIMEOUT(changed.contains(QVariantList{plant.otherLight}), WAIT);
     QCOMPARE(changed.count(QVariantList{plant.light}), 1);
+}
+
+void tst_PlantSession::closeEndsTheSession()
+{
+    Plant plant;
+    QVERIFY(plant.openAndAsk());
+    QSignalSpy offline(plant.session.get(), &PlantSession::offline);
+    QSignalSpy online(plant.session.get(), &PlantSession::online);
+    plant.session->close();
+    QCOMPARE(offline.size(), 1);
+    QCOMPARE(offline.at(0).at(0).toString(), QStringLiteral("The session was closed."));
+    QVERIFY(!plant.session->isOnline());
+    QTRY_COMPARE_WITH_TIMEOUT(plant.simulator.sessionCount(), 0, WAIT);
+    // What was known stays readable; opening again brings the session back.
+    QCOMPARE(plant.session->state(plant.light), map({{"on", true}}));
+    plant.session->open();
+    QVERIFY(online.wait(WAIT));
+    QCOMPARE(offline.size(), 1);
+}
+
+void tst_PlantSession::deletedFromItsOwnSignals_data()
+{
+    QTest::addColumn<QString>("signal");
+    for (const char* name :
+         {"online", "statesAsked", "stateChanged", "frameReceived", "frameSent", "offline"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_PlantSession::deletedFromItsOwnSignals()
+{
+    // A receiver may delete the session from any of its signals, as a bridge that
+    // drops a gateway does.
+    QFETCH(QString, signal);
+    Plant plant;
+    QObject receiver;
+    PlantSession* session = plant.session.get();
+    auto drop = [&plant] { plant.session.reset(); };
+    if (signal == QLatin1String("online"))
+        connect(session, &PlantSession::online, &receiver, drop);
+    else if (signal == QLatin1String("statesAsked"))
+        connect(session, &PlantSession::statesAsked, &receiver, drop);
+    else if (signal == QLatin1String("stateChanged"))
+        connect(session, &PlantSession::stateChanged, &receiver, drop);
+    else if (signal == QLatin1String("frameReceived"))
+        connect(session, &PlantSession::frameReceived, &receiver, drop);
+    else if (signal == QLatin1String("frameSent"))
+        connect(session, &PlantSession::frameSent, &receiver, drop);
+    else
+        connect(session, &PlantSession::offline, &receiver, drop);
+    session->open();
+    if (signal == QLatin1String("offline")) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            plant.simulator.authenticatedSessionCount(GatewaySimulator::SessionCommand), 1, WAIT);
+        plant.simulator.close();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!plant.session, WAIT);
+    // The gateway sees the session's connections go, and nothing else happens to it.
+    QTRY_COMPARE_WITH_TIMEOUT(plant.simulator.sessionCount(), 0, WAIT);
 }
 
 QTEST_GUILESS_MAIN(tst_PlantSession)
