@@ -143,6 +143,7 @@ private slots:
     void sendFrameChecksTheText();
     void gatewayClosedAndBack();
     void wrongPassword();
+    void refusedAgainAndAgainIsReportedOnce();
     void reloadAfterRemovingDevice();
     void eventFloodChangesStateOnce();
     void closeEndsTheSession();
@@ -331,6 +332,23 @@ void tst_PlantSession::wrongPassword()
     plant.session->setConnection(QStringLiteral("127.0.0.1"), plant.simulator.port(), false,
                                  PASSWORD);
     QVERIFY(online.wait(WAIT));
+}
+
+void tst_PlantSession::refusedAgainAndAgainIsReportedOnce()
+{
+    Plant plant;
+    plant.simulator.setFaults(GatewaySimulator::FaultRefuseConnectionType);
+    QSignalSpy opened(&plant.simulator, &GatewaySimulator::sessionOpened);
+    QSignalSpy offline(plant.session.get(), &PlantSession::offline);
+    QSignalSpy online(plant.session.get(), &PlantSession::online);
+    plant.session->open();
+    QVERIFY(offline.wait(WAIT));
+    // The session keeps trying; each refusal says the same, and is not said again.
+    QTRY_VERIFY_WITH_TIMEOUT(opened.size() >= 6, WAIT);
+    QCOMPARE(offline.size(), 1);
+    plant.simulator.setFaults(GatewaySimulator::FaultNone);
+    QVERIFY(online.wait(WAIT));
+    QCOMPARE(offline.size(), 1);
 }
 
 void tst_PlantSession::reloadAfterRemovingDevice()
