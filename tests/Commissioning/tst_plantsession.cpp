@@ -269,6 +269,8 @@ void tst_PlantSession::sendFrameChecksTheText_data()
     QTest::newRow("empty") << "" << false;
     QTest::newRow("a control character") << "*1*1*2\x01" "2##" << false;
     QTest::newRow("an acknowledge") << "*#*1##" << false;
+    QTest::newRow("a session type") << "*99*1##" << false;
+    QTest::newRow("a password answer") << "*#12345##" << false;
     QTest::newRow("very long") << "*1*1*" + QString(5000, QLatin1Char('2')) + "##" << false;
 }
 
