@@ -56,6 +56,8 @@ public:
         shutter = add(T::TypeUpDown, DeviceAddress(3, 1, 0, 0, 0, {}));
         zone = add(T::TypeZone99, DeviceAddress(0, 3, -1, -1, 0, {}));
         scenario = add(T::TypeScenario, DeviceAddress(1, 6, 0, 0, 0, {}));
+        amplifier = add(T::TypeAmplifier, DeviceAddress(1, 2, -1, -1, 0, {}));
+        radio = add(T::TypeRadio, DeviceAddress(1, -1, -1, -1, 0, {}));
         QList<const BaseDeviceProperties*> devices;
         for (const BaseDeviceProperties* device : configuration.devices())
             devices << device;
@@ -108,6 +110,8 @@ public:
     int shutter = -1;
     int zone = -1;
     int scenario = -1;
+    int amplifier = -1;
+    int radio = -1;
     std::unique_ptr<PlantSession> session;
 };
 
@@ -173,7 +177,9 @@ void tst_PlantSession::statesAskedAtOpenAppear()
          GatewayDevices::inPageOrder(plant.configuration, plant.gateway))
         inPageOrder << device->id();
     QCOMPARE(plant.session->deviceIds(), inPageOrder);
-    QCOMPARE(inPageOrder.size(), 6);
+    QCOMPARE(inPageOrder.size(), 8);
+    QCOMPARE(plant.session->state(plant.amplifier), map({{"on", false}, {"volume", 10}}));
+    QCOMPARE(plant.session->state(plant.radio), map({{"station", 1}}));
     // Each device whose state arrived was reported as changed.
     QVERIFY(changed.contains(QVariantList{plant.light}));
     QVERIFY(changed.contains(QVariantList{plant.shutter}));
@@ -221,6 +227,19 @@ void tst_PlantSession::commandChangesPlantAndState()
              qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(plant.simulator.shutterState(QStringLiteral("31")), 2, WAIT);
     QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.shutter), map({{"position", "down"}}),
+                              WAIT);
+
+    QVERIFY2(plant.session->command(plant.amplifier, map({{"on", true}, {"volume", 12}}), &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.amplifier),
+                              map({{"on", true}, {"volume", 12}}), WAIT);
+
+    QVERIFY2(plant.session->command(plant.zone, map({{"setpoint", 21.5}}), &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.zone).value("setpoint"), QVariant(21.5),
+                              WAIT);
+    QVERIFY2(plant.session->command(plant.zone, map({{"mode", "off"}}), &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.zone).value("mode"), QVariant("off"),
                               WAIT);
 
     QVERIFY2(plant.session->command(plant.dimmer, map({{"level", 60}}), &error), qPrintable(error));
