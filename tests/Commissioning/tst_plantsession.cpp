@@ -4,6 +4,7 @@
 #include <Commissioning/PlantSession.h>
 #include <Devices/Configuration.h>
 #include <Devices/DeviceAddress.h>
+#include <Devices/EnergyDeviceProperties.h>
 #include <Devices/WebServerDeviceProperties.h>
 #include <KelvoDriver/Driver.h>
 #include <Simulator/GatewaySimulator.h>
@@ -21,11 +22,13 @@ using Velmar::Devices::BaseDeviceProperties;
 using Velmar::Devices::Configuration;
 using Velmar::Devices::DeviceAddress;
 using Velmar::Devices::DeviceNetworkAddress;
+using Velmar::Devices::EnergyDeviceProperties;
 using Velmar::Devices::WebServerDeviceProperties;
 using Velmar::KelvoDriver::Driver;
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
 using Velmar::Simulator::GatewaySimulator;
+using Enums = Velmar::Utilities::Devices::DeviceEnums;
 
 namespace {
 
@@ -58,6 +61,7 @@ public:
         scenario = add(T::TypeScenario, DeviceAddress(1, 6, 0, 0, 0, {}));
         amplifier = add(T::TypeAmplifier, DeviceAddress(1, 2, -1, -1, 0, {}));
         radio = add(T::TypeRadio, DeviceAddress(1, -1, -1, -1, 0, {}));
+        meter = add(T::TypeWater, DeviceAddress(1, -1, -1, -1, 0, {}));
         QList<const BaseDeviceProperties*> devices;
         for (const BaseDeviceProperties* device : configuration.devices())
             devices << device;
@@ -112,6 +116,7 @@ public:
     int scenario = -1;
     int amplifier = -1;
     int radio = -1;
+    int meter = -1;
     std::unique_ptr<PlantSession> session;
 };
 
@@ -149,6 +154,7 @@ private slots:
     void wrongPassword();
     void refusedAgainAndAgainIsReportedOnce();
     void reloadAfterRemovingDevice();
+    void reloadAfterChangingAMetersUnit();
     void eventFloodChangesStateOnce();
     void closeEndsTheSession();
     void deletedFromItsOwnSignals_data();
@@ -177,7 +183,8 @@ void tst_PlantSession::statesAskedAtOpenAppear()
          GatewayDevices::inPageOrder(plant.configuration, plant.gateway))
         inPageOrder << device->id();
     QCOMPARE(plant.session->deviceIds(), inPageOrder);
-    QCOMPARE(inPageOrder.size(), 8);
+    QCOMPARE(inPageOrder.size(), 9);
+    QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("m3"));
     QCOMPARE(plant.session->state(plant.amplifier), map({{"on", false}, {"volume", 10}}));
     QCOMPARE(plant.session->state(plant.radio), map({{"station", 1}}));
     // Each device whose state arrived was reported as changed.
@@ -399,6 +406,24 @@ void tst_PlantSession::reloadAfterRemovingDevice()
     QVERIFY(changed.wait(WAIT));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), plant.light);
+}
+
+void tst_PlantSession::reloadAfterChangingAMetersUnit()
+{
+    Plant plant;
+    QVERIFY(plant.openAndAsk());
+    QVERIFY(plant.session->state(plant.meter).contains("power"));
+    auto* meter = dynamic_cast<EnergyDeviceProperties*>(
+        plant.configuration.getDeviceById(plant.meter));
+    QVERIFY(meter);
+    meter->setMeasurementUnit(Enums::MeasurementUnitL);
+    QSignalSpy asked(plant.session.get(), &PlantSession::statesAsked);
+    plant.session->reloadDevices();
+    // A reading in cubic metres is no reading in litres: the meter is asked again.
+    QVERIFY(plant.session->state(plant.meter).isEmpty());
+    QVERIFY(asked.wait(WAIT));
+    QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("l"));
+    QVERIFY(plant.session->state(plant.meter).contains("power"));
 }
 
 void tst_PlantSession::eventFloodChangesStateOnce()
