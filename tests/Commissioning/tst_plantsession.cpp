@@ -151,7 +151,9 @@ private slots:
     void sendFrameChecksTheText_data();
     void sendFrameChecksTheText();
     void gatewayClosedAndBack();
+    void wrongPassword_data();
     void wrongPassword();
+    void projectPasswordIsTheDefault();
     void refusedAgainAndAgainIsReportedOnce();
     void reloadAfterRemovingDevice();
     void reloadAfterChangingAMetersUnit();
@@ -345,11 +347,26 @@ void tst_PlantSession::gatewayClosedAndBack()
     QVERIFY(plant.session->command(plant.light, map({{"on", false}}), &error));
 }
 
+void tst_PlantSession::wrongPassword_data()
+{
+    QTest::addColumn<bool>("hmac");
+    QTest::newRow("numeric password") << false;
+    QTest::newRow("HMAC") << true;
+}
+
 void tst_PlantSession::wrongPassword()
 {
-    Plant plant(QStringLiteral("99999"));
+    QFETCH(bool, hmac);
+    Plant plant;
+    if (hmac) {
+        plant.simulator.setAuthMode(GatewaySimulator::AuthHmacSha256);
+        plant.simulator.setPassword(QStringLiteral("s3cret words"));
+    }
     QSignalSpy offline(plant.session.get(), &PlantSession::offline);
     QSignalSpy online(plant.session.get(), &PlantSession::online);
+    QSignalSpy sent(plant.session.get(), &PlantSession::frameSent);
+    plant.session->setConnection(QStringLiteral("127.0.0.1"), plant.simulator.port(), hmac,
+                                 QStringLiteral("99999"));
     plant.session->open();
     QVERIFY(offline.wait(WAIT));
     QVERIFY2(offline.at(0).at(0).toString().contains("The gateway refused the password."),
@@ -357,9 +374,30 @@ void tst_PlantSession::wrongPassword()
     QCOMPARE(online.size(), 0);
     QVERIFY(!plant.session->isOnline());
     // The right password, given to the open session, gets it online.
-    plant.session->setConnection(QStringLiteral("127.0.0.1"), plant.simulator.port(), false,
-                                 PASSWORD);
+    plant.session->setConnection(QStringLiteral("127.0.0.1"), plant.simulator.port(), hmac,
+                                 plant.simulator.password());
     QVERIFY(online.wait(WAIT));
+    // Nothing of the handshake is told as sent: only the state requests.
+    QVERIFY(!sent.isEmpty());
+    for (const QVariantList& args : qAsConst(sent)) {
+        const Message frame = args.at(0).value<Message>();
+        QVERIFY2(frame.messageType == KelvoEnums::MessageStatusRequest
+                     || frame.messageType == KelvoEnums::MessageDimensionRequest,
+                 qPrintable(frame.text));
+    }
+}
+
+void tst_PlantSession::projectPasswordIsTheDefault()
+{
+    // Without setConnection(), the project's gateway says where and how.
+    Plant wrong(QStringLiteral("99999"));
+    QSignalSpy offline(wrong.session.get(), &PlantSession::offline);
+    wrong.session->open();
+    QVERIFY(offline.wait(WAIT));
+    QVERIFY(offline.at(0).at(0).toString().contains("The gateway refused the password."));
+    Plant right;
+    QVERIFY(right.openAndAsk());
+    QVERIFY(right.session->isOnline());
 }
 
 void tst_PlantSession::refusedAgainAndAgainIsReportedOnce()
