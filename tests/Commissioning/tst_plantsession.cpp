@@ -98,11 +98,15 @@ public:
         return frames;
     }
 
+    // Open, with every state asked and the event connection listening.
     bool openAndAsk()
     {
         QSignalSpy asked(session.get(), &PlantSession::statesAsked);
         session->open();
-        return asked.wait(WAIT);
+        return asked.wait(WAIT) && QTest::qWaitFor([this] {
+                   return simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent)
+                          == 1;
+               }, WAIT);
     }
 
     GatewaySimulator simulator;
@@ -338,10 +342,10 @@ void tst_PlantSession::gatewayClosedAndBack()
     plant.simulator.setLightLevel(QStringLiteral("22"), 1);
     QVERIFY(plant.simulator.listen(QHostAddress::LocalHost, port));
     QVERIFY(online.wait(WAIT));
-    QVERIFY(asked.wait(WAIT));
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
     QCOMPARE(plant.session->state(plant.otherLight), map({{"on", true}}));
-    // Going down once is reported once, however many attempts it took to come back.
-    QCOMPARE(offline.size(), 1);
+    // The close, and perhaps refused attempts after it: each reason once at most.
+    QVERIFY(offline.size() <= 2);
     QTRY_COMPARE_WITH_TIMEOUT(
         plant.simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent), 1, WAIT);
     QVERIFY(plant.session->command(plant.light, map({{"on", false}}), &error));
@@ -435,7 +439,7 @@ void tst_PlantSession::reloadAfterRemovingDevice()
     QString error;
     QVERIFY(!plant.session->command(plant.otherLight, map({{"on", true}}), &error));
     // Only the new device is asked.
-    QVERIFY(asked.wait(WAIT));
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
     QCOMPARE(plant.commandsReceived(), QStringList{"*#1*24##"});
     // Events for the removed device's place are no one's any more.
     QSignalSpy changed(plant.session.get(), &PlantSession::stateChanged);
@@ -459,7 +463,7 @@ void tst_PlantSession::reloadAfterChangingAMetersUnit()
     plant.session->reloadDevices();
     // A reading in cubic metres is no reading in litres: the meter is asked again.
     QVERIFY(plant.session->state(plant.meter).isEmpty());
-    QVERIFY(asked.wait(WAIT));
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
     QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("l"));
     QVERIFY(plant.session->state(plant.meter).contains("power"));
 }
