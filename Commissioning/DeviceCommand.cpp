@@ -540,7 +540,8 @@ QList<Message> DeviceCommand::frames(const BaseDeviceProperties& device, const Q
         if (!bit)
             return refuse(tr("%1 is not a command.").arg(quoted(it.key())));
         if (!(allowed & bit))
-            return refuse(tr("A %1 has no %2 command.").arg(kindName(kind), quoted(it.key())));
+            return refuse(
+                tr("This %1 takes no %2 command.").arg(kindName(kind), quoted(it.key())));
     }
     const QString at = where(device);
     if (at.isEmpty())
