@@ -298,12 +298,12 @@ void tst_DeviceCommand::refused_data()
     QTest::newRow("unknown key") << light << LIGHT << json(R"({"blink":true})")
                                  << "\"blink\" is not a command.";
     QTest::newRow("key of another kind") << light << LIGHT << json(R"({"level":50})")
-                                         << "This light takes no \"level\" command.";
+                                         << "Lights take no \"level\" command.";
     QTest::newRow("unknown key beside a good one") << light << LIGHT
                                                    << json(R"({"on":true,"On":false})")
                                                    << "\"On\" is not a command.";
     QTest::newRow("shutter given on") << int(T::TypeUpDown) << LIGHT << json(R"({"on":true})")
-                                      << "This shutter takes no \"on\" command.";
+                                      << "Shutters take no \"on\" command.";
     QTest::newRow("empty") << light << LIGHT << QVariantMap() << "The command is empty.";
     QTest::newRow("device without commands") << int(T::TypeElectricity) << Place{1, -1, -1, -1}
                                              << json(R"({"on":true})")
