@@ -41,6 +41,57 @@ const int MAX_FRAME_LENGTH = 1024;
 // A reason repeats what the gateway's frames may have put into an error.
 const int MAX_REASON_LENGTH = 500;
 
+// Lights and shutters also follow what is said to many at once: all of them
+// ("0"), an area ("2", "00" for area 0, "100" for area 10) or a group ("#3"),
+// each on the riser or on one local bus ("#4#01" after it). The key names the
+// system, the scope and the bus; empty for a frame that names one point.
+QString sharedKey(int who, const QString& where)
+{
+    if (where.startsWith(QLatin1Char('#'))) {
+        const QString group = where.section(QLatin1Char('#'), 1, 1);
+        bool ok = false;
+        const int number = group.toInt(&ok);
+        if (!ok || number < 1 || group.size() > 3)
+            return QString();
+        return QStringLiteral("%1:#%2:%3").arg(who).arg(number).arg(
+            where.section(QLatin1Char('#'), 2));
+    }
+    const QString head = where.section(QLatin1Char('#'), 0, 0);
+    const QString bus = where.section(QLatin1Char('#'), 1);
+    int area = -1;
+    if (head == QLatin1String("0"))
+        return QStringLiteral("%1:G:%2").arg(who).arg(bus);
+    if (head == QLatin1String("00"))
+        area = 0;
+    else if (head == QLatin1String("100"))
+        area = 10;
+    else if (head.size() == 1 && head.at(0) >= QLatin1Char('1') && head.at(0) <= QLatin1Char('9'))
+        area = head.at(0).digitValue();
+    if (area < 0)
+        return QString();
+    return QStringLiteral("%1:A%2:%3").arg(who).arg(area).arg(bus);
+}
+
+// The keys of sharedKey() that reach a light or shutter at @p where.
+QStringList sharedKeysOf(int who, const QString& where, const Devices::DeviceAddress& address)
+{
+    const QString bus = where.section(QLatin1Char('#'), 1);
+    QStringList keys{QStringLiteral("%1:G:%2").arg(who).arg(bus)};
+    if (address.areaId() >= 0 && address.areaId() <= 10)
+        keys << QStringLiteral("%1:A%2:%3").arg(who).arg(address.areaId()).arg(bus);
+    for (const int group : address.groups()) {
+        if (group >= 1)
+            keys << QStringLiteral("%1:#%2:%3").arg(who).arg(group).arg(bus);
+    }
+    return keys;
+}
+
+bool followsSharedFrames(StateQuery::Kind kind)
+{
+    return kind == StateQuery::KindLight || kind == StateQuery::KindDimmer10
+           || kind == StateQuery::KindDimmer100 || kind == StateQuery::KindShutter;
+}
+
 } // namespace
 
 class PlantSession::Private
@@ -93,6 +144,8 @@ public:
     // Every state frame is looked up here: a plant of a thousand devices and an
     // event flood must not cost a walk over the devices per frame.
     QHash<QString, QList<int>> indexesByWhere;
+    // The lights and shutters reached by a frame to all, an area or a group (sharedKey()).
+    QHash<QString, QList<int>> indexesByShared;
     // Changes whenever the devices are replaced: a walk over them that emitted
     // a signal stops when a receiver reloaded them.
     quint64 generation = 0;
@@ -122,6 +175,7 @@ QList<int> PlantSession::Private::loadDevices()
     QHash<int, int> oldIndex;
     oldIndex.swap(indexById);
     indexesByWhere.clear();
+    indexesByShared.clear();
     ++generation;
 
     const QList<const BaseDeviceProperties*> list
@@ -154,8 +208,15 @@ QList<int> PlantSession::Private::loadDevices()
             fresh << int(devices.size());
         }
         indexById.insert(entry.id, int(devices.size()));
-        if (entry.kind != StateQuery::KindSkipped && !entry.where.isEmpty() && entry.device)
+        if (entry.kind != StateQuery::KindSkipped && !entry.where.isEmpty() && entry.device) {
             indexesByWhere[entry.where].append(int(devices.size()));
+            if (followsSharedFrames(entry.kind)) {
+                const int who = StateQuery::entry(entry.typeCode).who;
+                const QStringList keys = sharedKeysOf(who, entry.where, properties->address());
+                for (const QString& key : keys)
+                    indexesByShared[key].append(int(devices.size()));
+            }
+        }
         devices.push_back(std::move(entry));
     }
     return fresh;
@@ -510,9 +571,33 @@ void PlantSession::messageReceived(const Driver*, const Message& message, const 
     if (!alive || message.where.isEmpty())
         return;
     const auto found = d->indexesByWhere.constFind(message.where);
-    if (found == d->indexesByWhere.constEnd())
+    if (found != d->indexesByWhere.constEnd() && !applyState(found.value(), message))
         return;
-    const QList<int> indexes = found.value();
+    // A zone's WHERE may read as an area of lights: both are looked up.
+    if (message.systemType != KelvoEnums::SystemLighting
+        && message.systemType != KelvoEnums::SystemAutomation)
+        return;
+    const QString key = sharedKey(message.systemType, message.where);
+    const auto shared = key.isEmpty() ? d->indexesByShared.constEnd()
+                                      : d->indexesByShared.constFind(key);
+    if (shared == d->indexesByShared.constEnd())
+        return;
+    // Read as if it were said to each of them.
+    Message own = message;
+    const QList<int> indexes = shared.value();
+    const quint64 generation = d->generation;
+    for (const int index : indexes) {
+        if (d->generation != generation)
+            return;
+        own.where = d->devices.at(index).where;
+        if (!applyState({index}, own))
+            return;
+    }
+}
+
+bool PlantSession::applyState(const QList<int>& indexes, const Message& message)
+{
+    const QPointer<PlantSession> alive(this);
     const quint64 generation = d->generation;
     for (const int index : indexes) {
         Private::Device& entry = d->devices[index];
@@ -529,8 +614,9 @@ void PlantSession::messageReceived(const Driver*, const Message& message, const 
         entry.state = std::move(now);
         emit stateChanged(entry.id);
         if (!alive || d->generation != generation)
-            return;
+            return false;
     }
+    return true;
 }
 
 void PlantSession::communicationError(const Driver*, bool monitor, const Error& error)

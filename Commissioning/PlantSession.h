@@ -22,7 +22,9 @@ namespace Commissioning {
  * One gateway of a project, live. Opens the gateway's command and event
  * connections, asks every device of the gateway for its state once the command
  * connection is authenticated (one device after the other, as the probe does),
- * keeps the states current from every state frame either connection brings, and
+ * keeps the states current from every state frame either connection brings (a
+ * light's or shutter's also from frames to all of them, to its area or to a group
+ * it belongs to, on its own bus), and
  * carries out device commands (DeviceCommand). A gateway that drops or refuses
  * the connection is reconnected with the driver's back-off.
  *
@@ -118,6 +120,9 @@ signals:
     void frameReceived(const Velmar::KelvoDriver::Message& frame, bool monitor);
 
 private:
+    /** Applies @p message to the devices at @p indexes; false when a receiver replaced them. */
+    bool applyState(const QList<int>& indexes, const KelvoDriver::Message& message);
+
     class Private;
     Private* d;
 };

@@ -62,6 +62,8 @@ public:
         amplifier = add(T::TypeAmplifier, DeviceAddress(1, 2, -1, -1, 0, {}));
         radio = add(T::TypeRadio, DeviceAddress(1, -1, -1, -1, 0, {}));
         meter = add(T::TypeWater, DeviceAddress(1, -1, -1, -1, 0, {}));
+        groupLight = add(T::TypeOnOff, DeviceAddress(5, 1, 0, 0, 0, {7}));
+        allLights = add(T::TypeOnOff, DeviceAddress(DeviceAddress::ADDRESS_GEN, -1, 0, 0, 0, {}));
         QList<const BaseDeviceProperties*> devices;
         for (const BaseDeviceProperties* device : configuration.devices())
             devices << device;
@@ -121,6 +123,8 @@ public:
     int amplifier = -1;
     int radio = -1;
     int meter = -1;
+    int groupLight = -1;
+    int allLights = -1;
     std::unique_ptr<PlantSession> session;
 };
 
@@ -162,6 +166,7 @@ private slots:
     void reloadAfterRemovingDevice();
     void reloadAfterChangingAMetersUnit();
     void eventFloodChangesStateOnce();
+    void framesToManyReachEachLight();
     void closeEndsTheSession();
     void deletedFromItsOwnSignals_data();
     void deletedFromItsOwnSignals();
@@ -189,7 +194,7 @@ void tst_PlantSession::statesAskedAtOpenAppear()
          GatewayDevices::inPageOrder(plant.configuration, plant.gateway))
         inPageOrder << device->id();
     QCOMPARE(plant.session->deviceIds(), inPageOrder);
-    QCOMPARE(inPageOrder.size(), 9);
+    QCOMPARE(inPageOrder.size(), 11);
     QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("m3"));
     QCOMPARE(plant.session->state(plant.amplifier), map({{"on", false}, {"volume", 10}}));
     QCOMPARE(plant.session->state(plant.radio), map({{"station", 1}}));
@@ -476,6 +481,37 @@ void tst_PlantSession::eventFloodChangesStateOnce()
     plant.simulator.pushEventRepeated(QStringLiteral("*1*0*21##"), 5000);
     plant.simulator.pushEvent(QStringLiteral("*1*1*22##"));
     QTRY_VERIFY_WITH_TIMEOUT(changed.contains(QVariantList{plant.otherLight}), WAIT);
+    QCOMPARE(changed.count(QVariantList{plant.light}), 1);
+}
+
+void tst_PlantSession::framesToManyReachEachLight()
+{
+    Plant plant;
+    QVERIFY(plant.openAndAsk());
+    QCOMPARE(plant.session->state(plant.light), map({{"on", true}}));
+    // All lights off, through the project's device for all of them.
+    QString error;
+    QVERIFY2(plant.session->command(plant.allLights, map({{"on", false}}), &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.light), map({{"on", false}}), WAIT);
+    QVERIFY(plant.session->state(plant.allLights).isEmpty());
+
+    QSignalSpy changed(plant.session.get(), &PlantSession::stateChanged);
+    // An area: its lights, no other.
+    plant.simulator.pushEvent(QStringLiteral("*1*1*2##"));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.otherLight), map({{"on", true}}), WAIT);
+    QCOMPARE(plant.session->state(plant.light), map({{"on", true}}));
+    QCOMPARE(plant.session->state(plant.dimmer).value("on"), QVariant(true));
+    QCOMPARE(plant.session->state(plant.groupLight), map({{"on", false}}));
+    // The same area on a local bus is not the riser's; a group reaches its members.
+    plant.simulator.pushEvent(QStringLiteral("*1*0*2#4#01##"));
+    plant.simulator.pushEvent(QStringLiteral("*1*1*#7##"));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.groupLight), map({{"on", true}}), WAIT);
+    QCOMPARE(plant.session->state(plant.light), map({{"on", true}}));
+    // Shutters follow their area too; a light of area 3 there would not.
+    plant.simulator.pushEvent(QStringLiteral("*2*2*3##"));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.shutter), map({{"position", "down"}}),
+                              WAIT);
     QCOMPARE(changed.count(QVariantList{plant.light}), 1);
 }
 
