@@ -41,47 +41,55 @@ const int MAX_FRAME_LENGTH = 1024;
 // A reason repeats what the gateway's frames may have put into an error.
 const int MAX_REASON_LENGTH = 500;
 
+bool isDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+QString sharedKey(int who, QChar scope, int number, const QString& bus)
+{
+    return QString::number(who) + QLatin1Char(':') + scope + QString::number(number)
+           + QLatin1Char(':') + bus;
+}
+
 // Lights and shutters also follow what is said to many at once: all of them
 // ("0"), an area ("2", "00" for area 0, "100" for area 10) or a group ("#3"),
 // each on the riser or on one local bus ("#4#01" after it). The key names the
 // system, the scope and the bus; empty for a frame that names one point.
 QString sharedKey(int who, const QString& where)
 {
-    if (where.startsWith(QLatin1Char('#'))) {
-        const QString group = where.section(QLatin1Char('#'), 1, 1);
-        bool ok = false;
-        const int number = group.toInt(&ok);
-        if (!ok || number < 1 || group.size() > 3)
-            return QString();
-        return QStringLiteral("%1:#%2:%3").arg(who).arg(number).arg(
-            where.section(QLatin1Char('#'), 2));
-    }
-    const QString head = where.section(QLatin1Char('#'), 0, 0);
-    const QString bus = where.section(QLatin1Char('#'), 1);
-    int area = -1;
-    if (head == QLatin1String("0"))
-        return QStringLiteral("%1:G:%2").arg(who).arg(bus);
-    if (head == QLatin1String("00"))
-        area = 0;
-    else if (head == QLatin1String("100"))
-        area = 10;
-    else if (head.size() == 1 && head.at(0) >= QLatin1Char('1') && head.at(0) <= QLatin1Char('9'))
-        area = head.at(0).digitValue();
-    if (area < 0)
+    const bool group = where.startsWith(QLatin1Char('#'));
+    const QString head = where.section(QLatin1Char('#'), group ? 1 : 0, group ? 1 : 0);
+    const QString bus = where.section(QLatin1Char('#'), group ? 2 : 1);
+    if (!isDigits(head) || (!bus.isEmpty() && !isDigits(QString(bus).remove(QLatin1Char('#')))))
         return QString();
-    return QStringLiteral("%1:A%2:%3").arg(who).arg(area).arg(bus);
+    if (group)
+        return head.size() <= 3 ? sharedKey(who, QLatin1Char('#'), head.toInt(), bus) : QString();
+    if (head == QLatin1String("0"))
+        return sharedKey(who, QLatin1Char('G'), 0, bus);
+    if (head == QLatin1String("00"))
+        return sharedKey(who, QLatin1Char('A'), 0, bus);
+    if (head == QLatin1String("100"))
+        return sharedKey(who, QLatin1Char('A'), 10, bus);
+    if (head.size() == 1)
+        return sharedKey(who, QLatin1Char('A'), head.toInt(), bus);
+    return QString();
 }
 
 // The keys of sharedKey() that reach a light or shutter at @p where.
 QStringList sharedKeysOf(int who, const QString& where, const Devices::DeviceAddress& address)
 {
     const QString bus = where.section(QLatin1Char('#'), 1);
-    QStringList keys{QStringLiteral("%1:G:%2").arg(who).arg(bus)};
+    QStringList keys{sharedKey(who, QLatin1Char('G'), 0, bus)};
     if (address.areaId() >= 0 && address.areaId() <= 10)
-        keys << QStringLiteral("%1:A%2:%3").arg(who).arg(address.areaId()).arg(bus);
+        keys << sharedKey(who, QLatin1Char('A'), address.areaId(), bus);
     for (const int group : address.groups()) {
         if (group >= 1)
-            keys << QStringLiteral("%1:#%2:%3").arg(who).arg(group).arg(bus);
+            keys << sharedKey(who, QLatin1Char('#'), group, bus);
     }
     return keys;
 }
