@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -136,6 +138,42 @@ void switchFromElsewhere(Driver* other, quint16 port, const QString& frame)
     other->sendMessage(Message(frame));
 }
 
+// A gateway without passwords that turns event sessions away while told to, and
+// acknowledges everything else.
+class PickyGateway : public QTcpServer
+{
+public:
+    bool refuseEvents = true;
+    int eventRefusals = 0;
+    int eventSessions = 0;
+
+    PickyGateway()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = nextPendingConnection();
+            socket->setParent(this);
+            socket->write("*#*1##");
+            auto pending = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending] {
+                *pending += socket->readAll();
+                for (int end = pending->indexOf("##"); end >= 0; end = pending->indexOf("##")) {
+                    const QByteArray frame = pending->left(end + 2);
+                    pending->remove(0, end + 2);
+                    if (frame == "*99*1##" && refuseEvents) {
+                        ++eventRefusals;
+                        socket->write("*#*0##");
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    eventSessions += frame == "*99*1##" ? 1 : 0;
+                    socket->write("*#*1##");
+                }
+            });
+        });
+    }
+};
+
 QVariantMap map(std::initializer_list<std::pair<QString, QVariant>> pairs)
 {
     QVariantMap result;
@@ -167,6 +205,9 @@ private slots:
     void reloadAfterChangingAMetersUnit();
     void eventFloodChangesStateOnce();
     void framesToManyReachEachLight();
+    void floodWithoutEndIsSurvived();
+    void eachConnectionComesBackOnItsOwn();
+    void eventConnectionComesBackOnItsOwn();
     void closeEndsTheSession();
     void deletedFromItsOwnSignals_data();
     void deletedFromItsOwnSignals();
@@ -513,6 +554,65 @@ void tst_PlantSession::framesToManyReachEachLight()
     QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.shutter), map({{"position", "down"}}),
                               WAIT);
     QCOMPARE(changed.count(QVariantList{plant.light}), 1);
+}
+
+void tst_PlantSession::floodWithoutEndIsSurvived()
+{
+    // A mebibyte that never ends a frame, on both connections as they open.
+    Plant plant;
+    plant.simulator.setFaults(GatewaySimulator::FaultFloodWithoutTerminator);
+    QSignalSpy online(plant.session.get(), &PlantSession::online);
+    QSignalSpy asked(plant.session.get(), &PlantSession::statesAsked);
+    plant.session->open();
+    QVERIFY(online.wait(WAIT));
+    plant.simulator.setFaults(GatewaySimulator::FaultNone);
+    // The flood costs at most the frame it runs into; the session goes on.
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.shutter), map({{"position", "up"}}),
+                              WAIT);
+    QString error;
+    QTRY_VERIFY_WITH_TIMEOUT(plant.session->isOnline(), WAIT);
+    QVERIFY2(plant.session->command(plant.otherLight, map({{"on", true}}), &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.simulator.lightLevel(QStringLiteral("22")), 1, WAIT);
+    // The event connection lost the frame its flood ran into, and only that one.
+    plant.simulator.pushEvent(QStringLiteral("*1*1*22##"));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.otherLight), map({{"on", true}}), WAIT);
+}
+
+void tst_PlantSession::eachConnectionComesBackOnItsOwn()
+{
+    // Room for one session only: one of the two connections is turned away, again
+    // and again, while the other one stays up.
+    Plant plant;
+    plant.simulator.setMaxSessions(1);
+    QSignalSpy refused(&plant.simulator, &GatewaySimulator::sessionRefused);
+    plant.session->open();
+    QTRY_VERIFY_WITH_TIMEOUT(refused.size() >= 3, WAIT);
+    QCOMPARE(plant.simulator.sessionCount(), 1);
+    plant.simulator.setMaxSessions(GatewaySimulator::DEFAULT_MAX_SESSIONS);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        plant.simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent), 1, WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        plant.simulator.authenticatedSessionCount(GatewaySimulator::SessionCommand), 1, WAIT);
+    QTRY_VERIFY_WITH_TIMEOUT(plant.session->isOnline(), WAIT);
+}
+
+void tst_PlantSession::eventConnectionComesBackOnItsOwn()
+{
+    PickyGateway gateway;
+    Plant plant;
+    QSignalSpy offline(plant.session.get(), &PlantSession::offline);
+    plant.session->setConnection(QStringLiteral("127.0.0.1"), gateway.serverPort(), false,
+                                 QString());
+    plant.session->open();
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.eventRefusals >= 3, WAIT);
+    QVERIFY(plant.session->isOnline());
+    gateway.refuseEvents = false;
+    QTRY_COMPARE_WITH_TIMEOUT(gateway.eventSessions, 1, WAIT);
+    // Only the command connection says whether the session is online.
+    QVERIFY(plant.session->isOnline());
+    QCOMPARE(offline.size(), 0);
 }
 
 void tst_PlantSession::closeEndsTheSession()
