@@ -250,6 +250,15 @@ void tst_DeviceCommand::refused_data()
                                 << "\"on\" must be true or false.";
     QTest::newRow("on as number") << light << LIGHT << json(R"({"on":1})")
                                   << "\"on\" must be true or false.";
+    QTest::newRow("on null") << light << LIGHT << json(R"({"on":null})")
+                             << "\"on\" must be true or false.";
+    QTest::newRow("level as bool") << dimmer << LIGHT << json(R"({"level":true})")
+                                   << "\"level\" must be a whole number.";
+    QTest::newRow("level as list") << dimmer << LIGHT << json(R"({"level":[40]})")
+                                   << "\"level\" must be a whole number.";
+    QTest::newRow("mode as object") << zone << ZONE << json(R"({"mode":{"off":true}})")
+                                    << "\"mode\" must be one of: automatic, off, protection, "
+                                       "manual.";
     QTest::newRow("level with a fraction") << dimmer << LIGHT << json(R"({"level":40.5})")
                                            << "\"level\" must be a whole number.";
     QTest::newRow("level as text") << dimmer << LIGHT << json(R"({"level":"40"})")
