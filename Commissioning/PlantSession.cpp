@@ -380,8 +380,10 @@ void PlantSession::setConnection(const QString& host, quint16 port, bool hmac,
     d->password = password;
     d->connectionSet = true;
     if (d->opened) {
+        const QPointer<PlantSession> alive(this);
         close();
-        open();
+        if (alive)
+            open();
     }
 }
 
