@@ -89,7 +89,12 @@ public:
      * session is not online; nothing is sent then.
      */
     bool command(int deviceId, const QVariantMap& command, QString* error);
-    /** Sends @p frame as given on the command connection; false with @p error when it is not a frame or offline. */
+    /**
+     * Sends @p frame as given (spaces around it dropped) on the command connection;
+     * false with @p error when it is not one command, request or dimension frame of
+     * at most 1024 printable ASCII characters (acknowledges and handshake frames
+     * are refused), or the session is not online.
+     */
     bool sendFrame(const QString& frame, QString* error);
 
     /** The driver of the session, for requests the commands do not cover (energy series). */
