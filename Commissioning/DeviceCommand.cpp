@@ -170,9 +170,10 @@ bool readWhole(const QVariant& value, qint64* out)
         return false;
     if (value.type() == QVariant::Double || int(value.type()) == QMetaType::Float) {
         const double number = value.toDouble();
-        if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 1e9)
+        if (!std::isfinite(number) || number != std::floor(number))
             return false;
-        *out = qint64(number);
+        // Far beyond any range asked for; kept within what the conversion can hold.
+        *out = qint64(qBound(-1e12, number, 1e12));
         return true;
     }
     bool ok = false;
