@@ -461,6 +461,17 @@ void PlantSession::reloadDevices()
         emit statesAsked();
 }
 
+bool PlantSession::refreshStates()
+{
+    if (!d->online)
+        return false;
+    QList<int> all;
+    for (int i = 0; i < int(d->devices.size()); ++i)
+        all << i;
+    d->askStates(all);
+    return true;
+}
+
 QList<int> PlantSession::deviceIds() const
 {
     QList<int> ids;
@@ -556,12 +567,8 @@ void PlantSession::authenticated(const Driver*, bool monitor)
     d->offlineReported = false;
     const QPointer<PlantSession> alive(this);
     emit online();
-    if (!alive || !d->online)
-        return;
-    QList<int> all;
-    for (int i = 0; i < int(d->devices.size()); ++i)
-        all << i;
-    d->askStates(all);
+    if (alive)
+        refreshStates();
 }
 
 void PlantSession::disconnected(const Driver*, bool monitor)

@@ -77,6 +77,12 @@ public:
     bool isOnline() const;
     /** Takes the gateway's devices afresh from the configuration, keeping the states of those that stay. */
     void reloadDevices();
+    /**
+     * Asks every device's state again, as after the connection came up (what
+     * the gateway does not report on its own, or a reading that was lost);
+     * statesAsked() follows. False, asking nothing, when not online.
+     */
+    bool refreshStates();
 
     /** The ids of the gateway's devices, in page order. */
     QList<int> deviceIds() const;

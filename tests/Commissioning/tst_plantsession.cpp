@@ -203,6 +203,7 @@ private slots:
     void refusedAgainAndAgainIsReportedOnce();
     void reloadAfterRemovingDevice();
     void reloadAfterChangingAMetersUnit();
+    void refreshAsksAgain();
     void eventFloodChangesStateOnce();
     void framesToManyReachEachLight();
     void floodWithoutEndIsSurvived();
@@ -512,6 +513,20 @@ void tst_PlantSession::reloadAfterChangingAMetersUnit()
     QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
     QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("l"));
     QVERIFY(plant.session->state(plant.meter).contains("power"));
+}
+
+void tst_PlantSession::refreshAsksAgain()
+{
+    Plant plant;
+    QVERIFY(!plant.session->refreshStates());
+    QVERIFY(plant.openAndAsk());
+    // A change the gateway keeps to itself: only asking again shows it.
+    plant.simulator.setLightLevel(QStringLiteral("22"), 1);
+    QCOMPARE(plant.session->state(plant.otherLight), map({{"on", false}}));
+    QSignalSpy asked(plant.session.get(), &PlantSession::statesAsked);
+    QVERIFY(plant.session->refreshStates());
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
+    QCOMPARE(plant.session->state(plant.otherLight), map({{"on", true}}));
 }
 
 void tst_PlantSession::eventFloodChangesStateOnce()
