@@ -274,8 +274,8 @@ void PlantSession::Private::retry(bool monitor)
 {
     if (!opened)
         return;
-    const KelvoEnums::ConnectionStatus status = monitor ? driver->monitorConnectionStatus()
-                                                        : driver->actionConnectionStatus();
+    const KelvoEnums::ConnectionStatus status
+        = monitor ? driver->monitorConnectionStatus() : driver->actionConnectionStatus();
     // A connection on its way up reports again if it fails.
     if (status != KelvoEnums::StatusClosed)
         return;
@@ -323,8 +323,8 @@ void PlantSession::Private::openConnections()
         if (gateway) {
             chosenHost = gateway->networkAddress().ip();
             const int projectPort = gateway->networkAddress().port();
-            chosenPort = projectPort > 0 && projectPort <= 65535 ? quint16(projectPort)
-                                                                 : DEFAULT_PORT;
+            chosenPort
+                = projectPort > 0 && projectPort <= 65535 ? quint16(projectPort) : DEFAULT_PORT;
             chosenPassword = gateway->networkAddress().password();
         }
     }
@@ -595,8 +595,8 @@ void PlantSession::messageReceived(const Driver*, const Message& message, const 
         && message.systemType != KelvoEnums::SystemAutomation)
         return;
     const QString key = sharedKey(message.systemType, message.where);
-    const auto shared = key.isEmpty() ? d->indexesByShared.constEnd()
-                                      : d->indexesByShared.constFind(key);
+    const auto shared
+        = key.isEmpty() ? d->indexesByShared.constEnd() : d->indexesByShared.constFind(key);
     if (shared == d->indexesByShared.constEnd())
         return;
     // Read as if it were said to each of them.
@@ -624,8 +624,8 @@ bool PlantSession::applyState(const QList<int>& indexes, const Message& message)
         if (!DeviceState::apply(entry.kind, entry.device.get(), message, &reported) || !reported)
             continue;
         entry.known |= reported;
-        QVariantMap now = LiveState::of(entry.kind, *entry.device,
-                                        *entry.device->baseProperties(), entry.known);
+        QVariantMap now = LiveState::of(entry.kind, *entry.device, *entry.device->baseProperties(),
+                                        entry.known);
         if (now == entry.state)
             continue;
         entry.state = std::move(now);
