@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "FrameDecoder.h"
 
-#include <KelvoDriver/UserMessages/AutomationMessage.h>
-#include <KelvoDriver/UserMessages/CenMessage.h>
-#include <KelvoDriver/UserMessages/CenPlusMessage.h>
-#include <KelvoDriver/UserMessages/InterfaceDeviceMessage.h>
-#include <KelvoDriver/UserMessages/LightSensorMessage.h>
-#include <KelvoDriver/UserMessages/LightsMessage.h>
-#include <KelvoDriver/UserMessages/LoadManagementMessage.h>
-#include <KelvoDriver/UserMessages/PresenceSensorMessage.h>
-#include <KelvoDriver/UserMessages/ScenarioMessage.h>
-#include <KelvoDriver/UserMessages/ScenarioPlusMessage.h>
-#include <KelvoDriver/UserMessages/SoundMessage.h>
-#include <KelvoDriver/UserMessages/TemperatureMessage.h>
+#include "UserMessages/AutomationMessage.h"
+#include "UserMessages/CenMessage.h"
+#include "UserMessages/CenPlusMessage.h"
+#include "UserMessages/InterfaceDeviceMessage.h"
+#include "UserMessages/LightSensorMessage.h"
+#include "UserMessages/LightsMessage.h"
+#include "UserMessages/LoadManagementMessage.h"
+#include "UserMessages/PresenceSensorMessage.h"
+#include "UserMessages/ScenarioMessage.h"
+#include "UserMessages/ScenarioPlusMessage.h"
+#include "UserMessages/SoundMessage.h"
+#include "UserMessages/TemperatureMessage.h"
 
 #include <QMetaEnum>
 
@@ -20,7 +20,7 @@ using namespace Velmar::KelvoDriver;
 using namespace Velmar::KelvoDriver::UserMessages;
 
 namespace Velmar {
-namespace Cli {
+namespace KelvoDriver {
 
 namespace {
 
@@ -488,5 +488,5 @@ void FrameDecoder::receivedDataProgress(const OpenDriver*, KelvoEnums::SystemTyp
                    .arg(expected);
 }
 
-} // namespace Cli
+} // namespace KelvoDriver
 } // namespace Velmar
