@@ -22,6 +22,11 @@ namespace KelvoDriver {
  * connects, so they are read exactly as an application would read them, energy
  * series included: the frames of a series must be decoded in the order they
  * arrive.
+ *
+ * The frames of an energy series are joined in a table the whole process shares
+ * (LoadManagementMessage). A decoder that reads frames another driver of the
+ * process also reads must not join them a second time: setCollectingSeries(false)
+ * reads each such frame on its own instead.
  */
 class KELVODRIVER_EXPORT FrameDecoder : public KelvoListener
 {
@@ -33,6 +38,11 @@ public:
 
     /** The meanings of @p message; text from the gateway in them is not escaped. */
     QStringList decode(const Message& message);
+    /**
+     * Whether the frames of an energy series are joined into the whole series (the
+     * default) or each read on its own, leaving the shared table alone.
+     */
+    void setCollectingSeries(bool collecting) { m_collectingSeries = collecting; }
 
     void lightMessageReceived(const OpenDriver* driver,
                               const UserMessages::LightsMessage& message,
@@ -81,11 +91,16 @@ public:
 private:
     /** "<device> <where>: <what the frame asks>" for a valid frame without a reading. */
     void addCommandLine(const QString& device, const QString& where);
+    /** Whether @p message is one frame of a series of several energy frames. */
+    static bool isSeriesFrame(const Message& message);
+    /** The meaning of one frame of an energy series, read alone. */
+    void addSeriesFrameLine(const Message& message);
 
     OpenDriver m_reader;
     QStringList m_lines;
     /** The frame being decoded: what it asks and which dimension it carries. */
     Message m_frame;
+    bool m_collectingSeries = true;
 };
 
 } // namespace KelvoDriver

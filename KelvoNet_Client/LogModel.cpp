@@ -75,8 +75,12 @@ void LogModel::appendEntry(const QString& type, int priority, const QString& tex
     QString decoded;
     if (!frame.text.isEmpty()) {
         // The decoder reads through a driver of its own: made once, for the first frame.
-        if (!m_decoder)
+        if (!m_decoder) {
             m_decoder.reset(new KelvoDriver::FrameDecoder);
+            // A driver of the same process may be collecting the series these frames
+            // belong to: reading them into the shared table again would spoil its series.
+            m_decoder->setCollectingSeries(false);
+        }
         decoded = m_decoder->decode(frame).join(QStringLiteral("; "));
     }
     auto* meaning = new MeaningItem(frame, decoded);

@@ -22,9 +22,9 @@ namespace Tester {
  * `kelvonet parse --decode`), with the project device's name once a project's
  * directory is given. When full, the oldest row goes first.
  *
- * A frame is decoded once, when it is appended, in arrival order (an energy
- * series is read across its frames); the text is kept with the row, so a view
- * that repaints costs no decoding.
+ * A frame is decoded once, when it is appended; the text is kept with the row,
+ * so a view that repaints costs no decoding. Each frame of an energy series is
+ * read on its own: the driver that asked for the series joins its frames.
  */
 class LogModel : public QStandardItemModel
 {

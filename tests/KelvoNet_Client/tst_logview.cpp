@@ -3,6 +3,7 @@
 
 #include <Commissioning/DeviceDirectory.h>
 #include <KelvoDriver/Message.h>
+#include <KelvoDriver/UserMessages/LoadManagementMessage.h>
 #include <KelvoNet_Client/LogExporter.h>
 #include <KelvoNet_Client/LogModel.h>
 #include <KelvoNet_Client/LogView.h>
@@ -17,6 +18,7 @@
 
 using Velmar::Commissioning::DeviceDirectory;
 using Velmar::KelvoDriver::Message;
+using Velmar::KelvoDriver::UserMessages::LoadManagementMessage;
 using Velmar::Tester::LogExporter;
 using Velmar::Tester::LogModel;
 using Velmar::Tester::LogView;
@@ -99,6 +101,13 @@ void tst_LogView::meaningOfAReceivedFrame_data()
     QTest::newRow("a shutter") << "*2*1*41##" << true << "shutter 41: up (Bedroom shutter, %1)";
     QTest::newRow("an acknowledge") << "*#*1##" << true << "";
     QTest::newRow("not a frame") << "garbage" << true << "";
+    QTest::newRow("a frame of a day series")
+        << "*#18*51*511#12#13#3*42##" << true
+        << "energy meter 51: day-per-hour series frame, month 12, day 13, hour 3: 42 "
+           "(Main meter, %1)";
+    QTest::newRow("a frame of a month series")
+        << "*#18*51*513#2#28*7##" << false
+        << "energy meter 51: month-per-day series frame, month 2, day 28: 7";
 }
 
 // What --decode prints for a received frame, with the project's device name.
@@ -115,10 +124,15 @@ void tst_LogView::meaningOfAReceivedFrame()
     if (project)
         model.setDeviceDirectory(DeviceDirectory(*site.configuration));
     model.appendEntry(QStringLiteral("Event"), 0, frame, false, Message(frame));
-    const int id = site.ids.value(frame.startsWith(QLatin1String("*2*")) ? "shutter" : "light");
+    const int id = site.ids.value(frame.startsWith(QLatin1String("*2*"))      ? "shutter"
+                                  : frame.startsWith(QLatin1String("*#18*")) ? "meter"
+                                                                             : "light");
     QCOMPARE(model.index(0, LogModel::ColumnMeaning).data().toString(),
              meaning.contains(QLatin1String("%1")) ? meaning.arg(id) : meaning);
     QCOMPARE(model.index(0, LogModel::ColumnMessage).data().toString(), frame);
+    // The series a driver of this process collects is not joined a second time.
+    const Message read(frame);
+    QVERIFY(!LoadManagementMessage::hasPendingMessage(read.where, read.dimensionType));
 }
 
 // A project opened or closed after the frames came names them anew; a name never
