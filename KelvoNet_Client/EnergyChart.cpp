@@ -83,6 +83,7 @@ EnergyChart::EnergyChart(KelvoDriver::OpenDriver* driver,
     m_message->setObjectName(QStringLiteral("energyMessage"));
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
+    m_message->setVisible(false);
 
     auto* chart = new QChart;
     chart->legend()->hide();
@@ -143,8 +144,8 @@ bool EnergyChart::requestMonth(const QDate& day)
 bool EnergyChart::request(Series series, const QDate& day)
 {
     if (!m_driver || !m_online || m_where.isEmpty() || !day.isValid()) {
-        m_message->setText(m_where.isEmpty() ? tr("The meter has no address.")
-                                             : tr("Not connected to the gateway."));
+        showMessage(m_where.isEmpty() ? tr("The meter has no address.")
+                                      : tr("Not connected to the gateway."));
         return false;
     }
     if (isWaiting())
@@ -163,7 +164,7 @@ bool EnergyChart::request(Series series, const QDate& day)
         m_request = LoadManagementMessage::createMonthPerDayMessage(m_where, day.month(), false);
         m_driver->requestMonthPerDay(m_where, day.month(), false);
     }
-    m_message->clear();
+    showMessage(QString());
     m_progress->setRange(0, 0);
     m_progress->setVisible(true);
     m_timeout->start();
@@ -271,9 +272,15 @@ void EnergyChart::fail(const QString& message)
     m_waiting = NoSeries;
     m_timeout->stop();
     m_progress->setVisible(false);
-    m_message->setText(message);
+    showMessage(message);
     updateButtons();
     emit requestFailed(message);
+}
+
+void EnergyChart::showMessage(const QString& message)
+{
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
 }
 
 void EnergyChart::updateButtons()
@@ -311,6 +318,12 @@ void EnergyChart::draw()
     auto* x = new QBarCategoryAxis;
     x->append(categories);
     x->setTitleText(m_series == DaySeries ? tr("Hour") : tr("Day"));
+    // A month's 31 labels side by side would be cut to "…" in a narrow pane.
+    if (m_series == MonthSeries) {
+        QFont small = x->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.75);
+        x->setLabelsFont(small);
+    }
     auto* y = new QValueAxis;
     y->setRange(0, qMax(1, highest));
     y->applyNiceNumbers();

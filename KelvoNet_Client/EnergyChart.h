@@ -109,6 +109,7 @@ private:
     bool request(Series series, const QDate& day);
     void draw();
     void fail(const QString& message);
+    void showMessage(const QString& message);
     void setOnline(bool online);
     void updateButtons();
     void retranslate();
