@@ -147,12 +147,10 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
         addRow(form, QT_TR_NOOP("Switch"), row);
         // A click asks; the checked button follows the state the gateway reports.
         connect(m_onButton, &QPushButton::clicked, this, [this] {
-            send({{QStringLiteral("on"), true}});
-            showState();
+            sendAndShow({{QStringLiteral("on"), true}});
         });
         connect(m_offButton, &QPushButton::clicked, this, [this] {
-            send({{QStringLiteral("on"), false}});
-            showState();
+            sendAndShow({{QStringLiteral("on"), false}});
         });
     }
     if (m_keys.contains(QLatin1String("level"))) {
@@ -192,8 +190,7 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
         for (const auto& move : moves) {
             const QString word = move.second;
             connect(move.first, &QPushButton::clicked, this, [this, word] {
-                send({{QStringLiteral("position"), word}});
-                showState();
+                sendAndShow({{QStringLiteral("position"), word}});
             });
         }
     }
@@ -251,8 +248,7 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
         m_mode->setCurrentIndex(-1);
         addRow(form, QT_TR_NOOP("Mode"), m_mode);
         connect(m_mode, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-            send({{QStringLiteral("mode"), m_mode->itemData(index).toString()}});
-            showState();
+            sendAndShow({{QStringLiteral("mode"), m_mode->itemData(index).toString()}});
         });
     }
     if (m_keys.contains(QLatin1String("volume"))) {
@@ -325,6 +321,16 @@ bool DeviceControls::send(const QVariantMap& command)
     if (!sent)
         emit commandRefused(m_lastError);
     return sent;
+}
+
+void DeviceControls::sendAndShow(const QVariantMap& command)
+{
+    // A checked button or a chosen mode shows the state the gateway reports, not the wish;
+    // whoever hears a refusal may delete the controls.
+    const QPointer<DeviceControls> alive(this);
+    send(command);
+    if (alive)
+        showState();
 }
 
 void DeviceControls::askTotals()

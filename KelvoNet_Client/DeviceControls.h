@@ -69,6 +69,7 @@ protected:
 
 private:
     void buildControls(const Devices::BaseDeviceProperties& device);
+    void sendAndShow(const QVariantMap& command);
     void showState();
     void showOnline(bool online);
     void askTotals();

@@ -258,8 +258,11 @@ void EnergyChart::connectionError(const KelvoDriver::Driver*, bool monitor,
 void EnergyChart::setOnline(bool online)
 {
     m_online = online;
-    if (!online && m_waiting != NoSeries)
+    if (!online && m_waiting != NoSeries) {
+        // fail() tells the listeners last: one of them may delete the chart.
         fail(tr("The connection closed before the whole series arrived."));
+        return;
+    }
     updateButtons();
 }
 
