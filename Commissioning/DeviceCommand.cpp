@@ -493,9 +493,20 @@ QString DeviceCommand::where(const BaseDeviceProperties& device)
         if (a.areaId() < 0 || a.isDefaultOrEmpty())
             return QString();
         break;
+    case CommandAmplifier:
+        // The amplifiers of an area, or all of them, are one device of a project too.
+        if (a.areaId() == DeviceAddress::ADDRESS_GEN) {
+            address.addressType = KelvoEnums::AddressTypeGeneral;
+        } else if (a.areaId() == DeviceAddress::ADDRESS_AMB) {
+            if (a.pointId() < 0)
+                return QString();
+            address.addressType = KelvoEnums::AddressTypeArea;
+        } else {
+            return StateQuery::where(device);
+        }
+        break;
     case CommandZone:
     case CommandAirConditioner:
-    case CommandAmplifier:
         return StateQuery::where(device);
     case CommandNone:
         return QString();

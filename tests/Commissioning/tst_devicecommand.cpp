@@ -196,8 +196,19 @@ void tst_DeviceCommand::frames_data()
     QTest::newRow("amplifier volume") << int(T::TypeAmplifier) << AMPLIFIER
                                       << QByteArray(R"({"volume":0})")
                                       << QStringList{"*#22*3#1#2*#1*0##"};
+    QTest::newRow("amplifiers of an area")
+        << int(T::TypeAmplifier) << Place{DeviceAddress::ADDRESS_AMB, 3, -1, -1}
+        << QByteArray(R"({"on":true,"volume":5})")
+        << QStringList{"*22*34#4#1*4#3##", "*#22*4#3*#1*5##"};
+    QTest::newRow("all amplifiers") << int(T::TypeAmplifier)
+                                    << Place{DeviceAddress::ADDRESS_GEN, -1, -1, -1}
+                                    << QByteArray(R"({"on":false})")
+                                    << QStringList{"*22*0#4#1*5#3#0#0##"};
     QTest::newRow("scenario") << int(T::TypeScenario) << SCENARIO
                               << QByteArray(R"({"scenario":5})") << QStringList{"*0*5*16##"};
+    QTest::newRow("scenario of the WHO 25 bus") << int(T::TypeScenarioPlus) << SCENARIO
+                                                << QByteArray(R"({"scenario":40})")
+                                                << QStringList{"*25*11#40*116##"};
 }
 
 void tst_DeviceCommand::frames()
