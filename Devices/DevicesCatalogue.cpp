@@ -68,8 +68,9 @@ QString DevicesCatalogue::environmentLocale()
         if (value.isEmpty())
             continue;
         // "de_DE.UTF-8@euro" names de_DE; "C" and "POSIX" name no language.
-        const QString name = QString::fromLatin1(value).section(QLatin1Char('.'), 0, 0).section(
-            QLatin1Char('@'), 0, 0);
+        const QString name = QString::fromLatin1(value)
+                                 .section(QLatin1Char('.'), 0, 0)
+                                 .section(QLatin1Char('@'), 0, 0);
         if (name == QLatin1String("C") || name == QLatin1String("POSIX"))
             return QStringLiteral("C");
         const QLocale locale(name);

@@ -44,13 +44,11 @@ public:
      */
     void setCollectingSeries(bool collecting) { m_collectingSeries = collecting; }
 
-    void lightMessageReceived(const OpenDriver* driver,
-                              const UserMessages::LightsMessage& message,
+    void lightMessageReceived(const OpenDriver* driver, const UserMessages::LightsMessage& message,
                               const Message& source, bool monitor) override;
-    void
-    interfaceDeviceMessageReceived(const OpenDriver* driver,
-                                   const UserMessages::InterfaceDeviceMessage& message,
-                                   const Message& source, bool monitor) override;
+    void interfaceDeviceMessageReceived(const OpenDriver* driver,
+                                        const UserMessages::InterfaceDeviceMessage& message,
+                                        const Message& source, bool monitor) override;
     void automationMessageReceived(const OpenDriver* driver,
                                    const UserMessages::AutomationMessage& message,
                                    const Message& source, bool monitor) override;
@@ -69,23 +67,19 @@ public:
     void scenarioPlusMessageReceived(const OpenDriver* driver,
                                      const UserMessages::ScenarioPlusMessage& message,
                                      const Message& source, bool monitor) override;
-    void cenMessageReceived(const OpenDriver* driver,
-                            const UserMessages::CenMessage& message,
+    void cenMessageReceived(const OpenDriver* driver, const UserMessages::CenMessage& message,
                             const Message& source, bool monitor) override;
     void cenPlusMessageReceived(const OpenDriver* driver,
-                                const UserMessages::CenPlusMessage& message,
-                                const Message& source, bool monitor) override;
-    void soundMessageReceived(const OpenDriver* driver,
-                              const UserMessages::SoundMessage& message,
+                                const UserMessages::CenPlusMessage& message, const Message& source,
+                                bool monitor) override;
+    void soundMessageReceived(const OpenDriver* driver, const UserMessages::SoundMessage& message,
                               const Message& source, bool monitor) override;
-    void
-    loadManagementMessageReceived(const OpenDriver* driver,
-                                  const UserMessages::LoadManagementMessage& message,
-                                  const Message& source, bool monitor) override;
-    void receivedDataProgress(const OpenDriver* driver,
-                              KelvoEnums::SystemType system,
-                              KelvoEnums::DimensionType dimension,
-                              const QString& where, double start, double received, double expected,
+    void loadManagementMessageReceived(const OpenDriver* driver,
+                                       const UserMessages::LoadManagementMessage& message,
+                                       const Message& source, bool monitor) override;
+    void receivedDataProgress(const OpenDriver* driver, KelvoEnums::SystemType system,
+                              KelvoEnums::DimensionType dimension, const QString& where,
+                              double start, double received, double expected,
                               int reserved) override;
 
 private:

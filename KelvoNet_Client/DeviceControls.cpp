@@ -97,11 +97,10 @@ DeviceControls::DeviceControls(Commissioning::PlantSession* session, int deviceI
     layout->addStretch();
 
     if (m_session) {
-        connect(m_session.data(), &Commissioning::PlantSession::stateChanged, this,
-                [this](int id) {
-                    if (id == m_deviceId)
-                        showState();
-                });
+        connect(m_session.data(), &Commissioning::PlantSession::stateChanged, this, [this](int id) {
+            if (id == m_deviceId)
+                showState();
+        });
         connect(m_session.data(), &Commissioning::PlantSession::online, this,
                 [this] { showOnline(true); });
         connect(m_session.data(), &Commissioning::PlantSession::offline, this,
@@ -159,7 +158,8 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
         line->setContentsMargins(0, 0, 0, 0);
         m_level = slider(row, "levelSlider", 100);
         m_levelText = plainLabel(row, "levelText");
-        m_levelText->setMinimumWidth(m_levelText->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+        m_levelText->setMinimumWidth(
+            m_levelText->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
         line->addWidget(m_level, 1);
         line->addWidget(m_levelText);
         addRow(form, QT_TR_NOOP("Level"), row);
@@ -168,8 +168,9 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
             if (!m_level->isSliderDown())
                 send({{QStringLiteral("level"), value}});
         });
-        connect(m_level, &QSlider::sliderReleased, this,
-                [this] { send({{QStringLiteral("level"), m_level->value()}}); });
+        connect(m_level, &QSlider::sliderReleased, this, [this] {
+            send({{QStringLiteral("level"), m_level->value()}});
+        });
     }
     if (m_keys.contains(QLatin1String("position"))) {
         auto* row = new QWidget(m_controls);
@@ -199,7 +200,8 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
         double highest = SETPOINT_HIGHEST;
         double step = 0.5;
         if (device.objectType() == BaseDeviceProperties::ObjectTypeThermoregulation) {
-            const auto& zone = static_cast<const Devices::ThermoregulationDeviceProperties&>(device);
+            const auto& zone
+                = static_cast<const Devices::ThermoregulationDeviceProperties&>(device);
             lowest = qMin(lowest, zone.minTemperature());
             highest = qMax(highest, zone.maxTemperature());
             if (zone.step() > 0)
@@ -220,8 +222,9 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
         line->addWidget(m_setpointButton);
         line->addStretch();
         addRow(form, QT_TR_NOOP("Set point"), row);
-        connect(m_setpointButton, &QPushButton::clicked, this,
-                [this] { send({{QStringLiteral("setpoint"), m_setpoint->value()}}); });
+        connect(m_setpointButton, &QPushButton::clicked, this, [this] {
+            send({{QStringLiteral("setpoint"), m_setpoint->value()}});
+        });
     }
     if (m_keys.contains(QLatin1String("mode"))) {
         m_mode = new QComboBox(m_controls);
@@ -257,7 +260,8 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
         line->setContentsMargins(0, 0, 0, 0);
         m_volume = slider(row, "volumeSlider", MAX_VOLUME);
         m_volumeText = plainLabel(row, "volumeText");
-        m_volumeText->setMinimumWidth(m_volumeText->fontMetrics().horizontalAdvance(QStringLiteral("31")));
+        m_volumeText->setMinimumWidth(
+            m_volumeText->fontMetrics().horizontalAdvance(QStringLiteral("31")));
         line->addWidget(m_volume, 1);
         line->addWidget(m_volumeText);
         addRow(form, QT_TR_NOOP("Volume"), row);
@@ -266,8 +270,9 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
             if (!m_volume->isSliderDown())
                 send({{QStringLiteral("volume"), value}});
         });
-        connect(m_volume, &QSlider::sliderReleased, this,
-                [this] { send({{QStringLiteral("volume"), m_volume->value()}}); });
+        connect(m_volume, &QSlider::sliderReleased, this, [this] {
+            send({{QStringLiteral("volume"), m_volume->value()}});
+        });
     }
     if (m_keys.contains(QLatin1String("source"))) {
         m_source = new QComboBox(m_controls);
@@ -290,8 +295,9 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
                          : scenario.scenarioNumber();
         m_scenarioButton = button(m_controls, "scenarioButton");
         addRow(form, QT_TR_NOOP("Scenario"), m_scenarioButton);
-        connect(m_scenarioButton, &QPushButton::clicked, this,
-                [this] { send({{QStringLiteral("scenario"), m_scenario}}); });
+        connect(m_scenarioButton, &QPushButton::clicked, this, [this] {
+            send({{QStringLiteral("scenario"), m_scenario}});
+        });
     }
     if (device.objectType() == BaseDeviceProperties::ObjectTypeEnergy) {
         m_meterWhere = Commissioning::StateQuery::where(device);
@@ -348,7 +354,8 @@ void DeviceControls::loadManagementMessageReceived(const KelvoDriver::OpenDriver
 {
     if (!message.valid || message.where != m_meterWhere || message.values.isEmpty())
         return;
-    const QString text = QStringLiteral("%1 %2").arg(QLocale().toString(message.values.constFirst()), unitText());
+    const QString text
+        = QStringLiteral("%1 %2").arg(QLocale().toString(message.values.constFirst()), unitText());
     if (message.kind == LoadManagementMessage::KindCurrentDayTotal)
         m_dayTotal->setText(text.trimmed());
     else if (message.kind == LoadManagementMessage::KindCurrentMonthTotal)
@@ -396,11 +403,10 @@ void DeviceControls::showState()
         m_volumeText->setText(QString::number(m_volume->value()));
     }
     if (m_power) {
-        m_power->setText(state.contains(QStringLiteral("power"))
-                             ? QStringLiteral("%1 %2").arg(
-                                 QLocale().toString(state.value(QStringLiteral("power")).toDouble()),
-                                 state.value(QStringLiteral("unit")).toString())
-                             : QString());
+        m_power->setText(state.contains(QStringLiteral("power")) ? QStringLiteral("%1 %2").arg(
+                             QLocale().toString(state.value(QStringLiteral("power")).toDouble()),
+                             state.value(QStringLiteral("unit")).toString())
+                                                                 : QString());
     }
 }
 
@@ -443,10 +449,12 @@ QString DeviceControls::stateText(const QVariantMap& state) const
     }
     if (state.contains(QStringLiteral("temperature")))
         parts << tr("temperature %1 °C")
-                     .arg(locale.toString(state.value(QStringLiteral("temperature")).toDouble(), 'f', 1));
+                     .arg(locale.toString(state.value(QStringLiteral("temperature")).toDouble(),
+                                          'f', 1));
     if (state.contains(QStringLiteral("setpoint")))
         parts << tr("set point %1 °C")
-                     .arg(locale.toString(state.value(QStringLiteral("setpoint")).toDouble(), 'f', 1));
+                     .arg(locale.toString(state.value(QStringLiteral("setpoint")).toDouble(), 'f',
+                                          1));
     if (state.contains(QStringLiteral("mode")))
         parts << modeText(state.value(QStringLiteral("mode")).toString()).toLower();
     if (state.value(QStringLiteral("locked")).toBool())

@@ -55,10 +55,10 @@ public:
     /** Carries out @p command as the controls do; false, with the message shown, when refused. */
     bool send(const QVariantMap& command);
 
-    void loadManagementMessageReceived(
-        const KelvoDriver::OpenDriver* driver,
-        const KelvoDriver::UserMessages::LoadManagementMessage& message,
-        const KelvoDriver::Message& source, bool monitor) override;
+    void
+    loadManagementMessageReceived(const KelvoDriver::OpenDriver* driver,
+                                  const KelvoDriver::UserMessages::LoadManagementMessage& message,
+                                  const KelvoDriver::Message& source, bool monitor) override;
 
 signals:
     /** The session refused a command; @p message says why. */

@@ -344,16 +344,15 @@ QByteArray EnergyChart::csv() const
     if (m_series == NoSeries)
         return QByteArray();
     const QString lineEnd = QStringLiteral("\r\n");
-    QString text = LogExporter::csvField(m_series == DaySeries ? tr("Hour") : tr("Day")) + ','
-                   + LogExporter::csvField(m_unit.isEmpty() ? tr("Value")
-                                                            : tr("Value (%1)").arg(m_unit))
-                   + lineEnd;
+    QString text
+        = LogExporter::csvField(m_series == DaySeries ? tr("Hour") : tr("Day")) + ','
+          + LogExporter::csvField(m_unit.isEmpty() ? tr("Value") : tr("Value (%1)").arg(m_unit))
+          + lineEnd;
     for (int i = 0; i < m_values.size(); ++i) {
-        const QString when = m_series == DaySeries
-                                 ? QStringLiteral("%1 %2:00")
-                                       .arg(m_seriesDate.toString(Qt::ISODate))
-                                       .arg(i, 2, 10, QLatin1Char('0'))
-                                 : m_seriesDate.addDays(i).toString(Qt::ISODate);
+        const QString when = m_series == DaySeries ? QStringLiteral("%1 %2:00")
+                                                         .arg(m_seriesDate.toString(Qt::ISODate))
+                                                         .arg(i, 2, 10, QLatin1Char('0'))
+                                                   : m_seriesDate.addDays(i).toString(Qt::ISODate);
         text += when + ',' + QString::number(m_values.at(i)) + lineEnd;
     }
     return text.toUtf8();
@@ -374,8 +373,8 @@ bool EnergyChart::exportCsv(const QString& path, QString* errorMessage) const
 
 void EnergyChart::exportWithDialog()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export CSV"), QString(),
-                                                      tr("CSV files (*.csv)"));
+    const QString path
+        = QFileDialog::getSaveFileName(this, tr("Export CSV"), QString(), tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     QString error;

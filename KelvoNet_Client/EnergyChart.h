@@ -86,15 +86,15 @@ public:
                             const KelvoDriver::Error& error) override;
     void connectionError(const KelvoDriver::Driver* driver, bool monitor,
                          const KelvoDriver::Error& error) override;
-    void loadManagementMessageReceived(
-        const KelvoDriver::OpenDriver* driver,
-        const KelvoDriver::UserMessages::LoadManagementMessage& message,
-        const KelvoDriver::Message& source, bool monitor) override;
+    void
+    loadManagementMessageReceived(const KelvoDriver::OpenDriver* driver,
+                                  const KelvoDriver::UserMessages::LoadManagementMessage& message,
+                                  const KelvoDriver::Message& source, bool monitor) override;
     void receivedDataProgress(const KelvoDriver::OpenDriver* driver,
                               KelvoDriver::KelvoEnums::SystemType system,
                               KelvoDriver::KelvoEnums::DimensionType dimension,
-                              const QString& where, double start, double received,
-                              double expected, int reserved) override;
+                              const QString& where, double start, double received, double expected,
+                              int reserved) override;
 
 signals:
     /** A whole series arrived and is drawn. */

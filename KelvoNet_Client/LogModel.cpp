@@ -23,9 +23,7 @@ const QColor LogModel::REFUSED_ROW_COLOR = QColor(200, 0, 0);
 class LogModel::MeaningItem : public QStandardItem
 {
 public:
-    MeaningItem(const Message& frame, const QString& decoded)
-        : m_frame(frame)
-        , m_decoded(decoded)
+    MeaningItem(const Message& frame, const QString& decoded) : m_frame(frame), m_decoded(decoded)
     {
     }
 
@@ -47,8 +45,7 @@ private:
     QString m_decoded;
 };
 
-LogModel::LogModel(QObject* parent)
-    : QStandardItemModel(0, ColumnCount, parent)
+LogModel::LogModel(QObject* parent) : QStandardItemModel(0, ColumnCount, parent)
 {
     retranslate();
 }

@@ -12,7 +12,7 @@ namespace Velmar {
 namespace KelvoDriver {
 class FrameDecoder;
 class Message;
-}
+} // namespace KelvoDriver
 
 namespace Tester {
 
@@ -51,8 +51,7 @@ public:
     ~LogModel() override;
 
     /** Appends a row stamped with the current time, dropping the oldest rows over MAX_ROWS. */
-    void appendEntry(const QString& type, int priority, const QString& text,
-                     bool refused = false);
+    void appendEntry(const QString& type, int priority, const QString& text, bool refused = false);
     /** The same for a received @p frame, whose meaning the row shows. */
     void appendEntry(const QString& type, int priority, const QString& text, bool refused,
                      const KelvoDriver::Message& frame);

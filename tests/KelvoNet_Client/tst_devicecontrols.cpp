@@ -60,8 +60,7 @@ private:
     std::unique_ptr<DeviceControls> controlsOf(const char* name);
     // The frames the simulator's command sessions received, handshake left out.
     QStringList commandsReceived() const;
-    template<typename T>
-    T* child(const char* name) const
+    template <typename T> T* child(const char* name) const
     {
         return m_controls ? m_controls->findChild<T*>(QLatin1String(name)) : nullptr;
     }
@@ -79,8 +78,8 @@ void tst_DeviceControls::init()
     QVERIFY2(m_simulator->listen(QHostAddress::LocalHost, 0),
              qPrintable(m_simulator->errorString()));
     m_site.reset(new SiteProject(m_simulator->port()));
-    auto* zone = static_cast<Velmar::Devices::ThermoregulationDeviceProperties*>(
-        m_site->device("zone"));
+    auto* zone
+        = static_cast<Velmar::Devices::ThermoregulationDeviceProperties*>(m_site->device("zone"));
     zone->setMinTemperature(18);
     zone->setMaxTemperature(24);
     const QList<Velmar::Devices::BaseDeviceProperties*>& devices = m_site->configuration->devices();
@@ -300,8 +299,8 @@ void tst_DeviceControls::controlsOfEachKind_data()
     QTest::addColumn<QString>("device");
     QTest::addColumn<QStringList>("present");
 
-    const QStringList all{"onButton",   "levelSlider",  "upButton",   "setpointBox",
-                          "modeBox",    "volumeSlider", "sourceBox",  "scenarioButton",
+    const QStringList all{"onButton",   "levelSlider",  "upButton",  "setpointBox",
+                          "modeBox",    "volumeSlider", "sourceBox", "scenarioButton",
                           "powerLabel", "totalsButton"};
     QTest::newRow("light") << "light" << QStringList{"onButton"};
     QTest::newRow("dimmer") << "dimmer" << QStringList{"onButton", "levelSlider"};
@@ -319,8 +318,8 @@ void tst_DeviceControls::controlsOfEachKind()
     QFETCH(QString, device);
     QFETCH(QStringList, present);
 
-    const QStringList all{"onButton",   "levelSlider",  "upButton",   "setpointBox",
-                          "modeBox",    "volumeSlider", "sourceBox",  "scenarioButton",
+    const QStringList all{"onButton",   "levelSlider",  "upButton",  "setpointBox",
+                          "modeBox",    "volumeSlider", "sourceBox", "scenarioButton",
                           "powerLabel", "totalsButton"};
     m_controls = controlsOf(device.toLatin1().constData());
     for (const QString& name : all) {

@@ -38,8 +38,8 @@ namespace {
 class LoggedFrames : public Velmar::KelvoDriver::Listener
 {
 public:
-    void messageReceived(const Velmar::KelvoDriver::Driver*, const Message& message,
-                         const Message&, bool) override
+    void messageReceived(const Velmar::KelvoDriver::Driver*, const Message& message, const Message&,
+                         bool) override
     {
         log.appendEntry(QStringLiteral("Command"), 0, message.text, false, message);
     }
@@ -110,9 +110,8 @@ bool tst_EnergyChart::connectDriver()
                                   QString(), KelvoEnums::ConnectionTypeAction);
     m_driver->setInitialized(true);
     m_driver->openActionConnection(false, false);
-    return QTest::qWaitFor([this] {
-        return m_driver->actionConnectionStatus() == KelvoEnums::StatusIdle;
-    });
+    return QTest::qWaitFor(
+        [this] { return m_driver->actionConnectionStatus() == KelvoEnums::StatusIdle; });
 }
 
 QList<int> tst_EnergyChart::sentSeries(const QString& dimension) const
