@@ -51,6 +51,8 @@ private slots:
     void zoneSetpoint();
     void zoneMode();
     void scenarioRuns();
+    void amplifierVolume();
+    void meterPowerAndTotals();
     void controlsOfEachKind_data();
     void controlsOfEachKind();
     void offlineDisablesTheControls();
@@ -292,6 +294,49 @@ void tst_DeviceControls::scenarioRuns()
     QTRY_COMPARE_WITH_TIMEOUT(commandsReceived().size(), before + 1, WAIT);
     QVERIFY2(commandsReceived().constLast().startsWith(QStringLiteral("*0*")),
              qPrintable(commandsReceived().constLast()));
+}
+
+void tst_DeviceControls::amplifierVolume()
+{
+    QVERIFY(openSession());
+    m_controls = controlsOf("amplifier");
+    auto* volume = child<QSlider>("volumeSlider");
+    QVERIFY(volume);
+    QCOMPARE(volume->maximum(), 31);
+    const int before = commandsReceived().size();
+    volume->setValue(12);
+    QCOMPARE(m_controls->lastError(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_session->state(m_site->ids.value("amplifier")).value("volume").toInt(), 12, WAIT);
+    QTRY_VERIFY(child<QLabel>("stateLabel")->text().contains(QStringLiteral("volume 12")));
+    QCOMPARE(volume->value(), 12);
+    QVERIFY(commandsReceived().size() > before);
+}
+
+// The meter's power as the session reads it, and the totals asked on demand, in the
+// meter's unit.
+void tst_DeviceControls::meterPowerAndTotals()
+{
+    QVERIFY(openSession());
+    m_controls = controlsOf("meter");
+    auto* power = child<QLabel>("powerLabel");
+    QVERIFY(power);
+    const QVariantMap state = m_session->state(m_site->ids.value("meter"));
+    QVERIFY(state.contains(QStringLiteral("power")));
+    QCOMPARE(power->text(),
+             QStringLiteral("%1 %2").arg(QLocale().toString(state.value("power").toDouble()),
+                                         state.value("unit").toString()));
+    auto* day = child<QLabel>("dayTotalLabel");
+    auto* month = child<QLabel>("monthTotalLabel");
+    QVERIFY(day && month);
+    QCOMPARE(day->text(), QString());
+    QTest::mouseClick(child<QPushButton>("totalsButton"), Qt::LeftButton);
+    const QRegularExpression total(QStringLiteral("^[0-9][0-9.,]* kW$"));
+    QTRY_VERIFY_WITH_TIMEOUT(total.match(day->text()).hasMatch(), WAIT);
+    QTRY_VERIFY_WITH_TIMEOUT(total.match(month->text()).hasMatch(), WAIT);
+    const QStringList sent = commandsReceived();
+    QVERIFY2(sent.contains(QStringLiteral("*#18*51*53##")), qPrintable(sent.join(' ')));
+    QVERIFY2(sent.contains(QStringLiteral("*#18*51*54##")), qPrintable(sent.join(' ')));
 }
 
 void tst_DeviceControls::controlsOfEachKind_data()
