@@ -140,12 +140,12 @@ void tst_DeviceControls::lightSwitchesThePlantAndFollowsIt()
     auto* off = child<QPushButton>("offButton");
     QVERIFY(on && off);
     QVERIFY(!child<QSlider>("levelSlider"));
-    QTRY_VERIFY(off->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(off->isChecked(), WAIT);
     QVERIFY(!on->isChecked());
 
     QTest::mouseClick(on, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_simulator->lightLevel(QStringLiteral("21")), 1, WAIT);
-    QTRY_VERIFY(on->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(on->isChecked(), WAIT);
     QVERIFY(!off->isChecked());
     QCOMPARE(m_controls->lastError(), QString());
 
@@ -188,7 +188,7 @@ void tst_DeviceControls::shutterMoves()
     QVERIFY(!child<QPushButton>("onButton"));
     QTest::mouseClick(pressed, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_simulator->shutterState(QStringLiteral("41")), plant, WAIT);
-    QTRY_COMPARE(child<QLabel>("stateLabel")->text(), state);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("stateLabel")->text(), state, WAIT);
     QVERIFY(pressed->isChecked());
     for (const char* other : {"upButton", "stopButton", "downButton"}) {
         if (button != QLatin1String(other))
@@ -205,11 +205,12 @@ void tst_DeviceControls::dimmerLevel()
     const int before = commandsReceived().size();
     level->setValue(60);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->lightLevel(QStringLiteral("22")) >= 2, WAIT);
-    QTRY_VERIFY(child<QLabel>("stateLabel")->text().startsWith(QStringLiteral("On, level ")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        child<QLabel>("stateLabel")->text().startsWith(QStringLiteral("On, level ")), WAIT);
     QCOMPARE(commandsReceived().size(), before + 1);
     // The level the gateway reports moves the slider without a frame.
-    QTRY_COMPARE(level->value(),
-                 m_session->state(m_site->ids.value("dimmer")).value("level").toInt());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        level->value(), m_session->state(m_site->ids.value("dimmer")).value("level").toInt(), WAIT);
     QCOMPARE(commandsReceived().size(), before + 1);
 }
 
@@ -257,7 +258,8 @@ void tst_DeviceControls::zoneSetpoint()
     QVERIFY(!error->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(
         m_session->state(m_site->ids.value("zone")).value("setpoint").toDouble(), setpoint, WAIT);
-    QTRY_VERIFY(child<QLabel>("stateLabel")->text().contains(QStringLiteral("set point 21.5 °C")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        child<QLabel>("stateLabel")->text().contains(QStringLiteral("set point 21.5 °C")), WAIT);
     QCOMPARE(commandsReceived().size(), before + 1);
 }
 
@@ -277,7 +279,7 @@ void tst_DeviceControls::zoneMode()
     QCOMPARE(m_controls->lastError(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_session->state(m_site->ids.value("zone")).value("mode").toString(),
                               QStringLiteral("off"), WAIT);
-    QTRY_COMPARE(mode->currentIndex(), index);
+    QTRY_COMPARE_WITH_TIMEOUT(mode->currentIndex(), index, WAIT);
     QCOMPARE(commandsReceived().size(), before + 1);
 }
 
@@ -308,7 +310,8 @@ void tst_DeviceControls::amplifierVolume()
     QCOMPARE(m_controls->lastError(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(
         m_session->state(m_site->ids.value("amplifier")).value("volume").toInt(), 12, WAIT);
-    QTRY_VERIFY(child<QLabel>("stateLabel")->text().contains(QStringLiteral("volume 12")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        child<QLabel>("stateLabel")->text().contains(QStringLiteral("volume 12")), WAIT);
     QCOMPARE(volume->value(), 12);
     QVERIFY(commandsReceived().size() > before);
 }
@@ -379,7 +382,7 @@ void tst_DeviceControls::offlineDisablesTheControls()
     QVERIFY(!on->isEnabled());
     QCOMPARE(child<QLabel>("stateLabel")->text(), QStringLiteral("Not connected"));
     QVERIFY(openSession());
-    QTRY_VERIFY(on->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(on->isEnabled(), WAIT);
 
     QSignalSpy offline(m_session.get(), &PlantSession::offline);
     m_simulator->close();
