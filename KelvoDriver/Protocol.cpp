@@ -93,7 +93,7 @@ void Protocol::setConnection(const QString& host, quint16 port, bool hmac,
     // The old link's end is no step on the way to opening it again.
     m_disconnectIsOurOwn = false;
     m_link = Socket::create(host, port, type);
-    connect(m_link, SIGNAL(messageReceived(QString)), this, SLOT(onMessageReceived(QString)));
+    m_link->setFrameReceiver(this);
     connect(m_link, SIGNAL(communicationError(Error)), this, SLOT(onCommunicationError(Error)));
     connect(m_link, SIGNAL(connectionError(Error)), this, SLOT(onConnectionError(Error)));
     connect(m_link, SIGNAL(disconnected()), this, SLOT(onDisconnected()));
@@ -198,6 +198,11 @@ QString Protocol::connectionTypeFrame(KelvoEnums::ConnectionType type)
         break;
     }
     return Message::MSG_BEGIN_ACTION_SOCKET;
+}
+
+void Protocol::frameReceived(const QString& frame)
+{
+    onMessageReceived(frame);
 }
 
 void Protocol::onMessageReceived(const QString& messageText)
@@ -512,7 +517,14 @@ bool Protocol::executeNextMessage()
 bool Protocol::reportMessage(const Message& frame)
 {
     const ReentryGuard::Scope scope(m_guard);
-    emit messageReceived(frame, *m_currentMessage);
+    // The receiver's reaction may send the next frame: the source stays the one answered.
+    const Message& source = *m_currentMessage;
+    if (m_receiver) {
+        m_receiver->messageReceived(this, frame, source);
+        if (scope.interrupted())
+            return false;
+    }
+    emit messageReceived(frame, source);
     return !scope.interrupted();
 }
 

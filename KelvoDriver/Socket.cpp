@@ -203,6 +203,11 @@ void Socket::onReadyRead()
             if (!taken)
                 break;
             Logger(Logger::Trace) << tag << receivedTag() << loggedFrame(frame);
+            if (FrameReceiver* receiver = frameReceiver()) {
+                receiver->frameReceived(frame);
+                if (scope.interrupted())
+                    return;
+            }
             emit messageReceived(frame);
             if (scope.interrupted())
                 return;
