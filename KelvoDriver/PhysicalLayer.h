@@ -83,11 +83,22 @@ protected:
     /** The text the traffic log shows of @p frame; good until the next call. */
     const QString& loggedFrame(const QString& frame);
     FrameReceiver* frameReceiver() const { return m_frameReceiver; }
+    /**
+     * Whether messageReceived() may have a receiver: emitting costs even when
+     * nobody listens, and every received frame would pay it. Never false while
+     * a receiver is connected.
+     */
+    bool isMessageReceivedConnected() const { return m_messageReceivedConnections > 0; }
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     bool m_masksSecrets = false;
     QString m_maskedFrame;
     FrameReceiver* m_frameReceiver = nullptr;
+    // Connections made to messageReceived() less those reported gone: too many at
+    // worst (one disconnect may remove several), never too few.
+    int m_messageReceivedConnections = 0;
 };
 
 } // namespace KelvoDriver

@@ -12,6 +12,7 @@
 
 #include <Log/Logger.h>
 
+#include <QMetaMethod>
 #include <QRandomGenerator>
 
 namespace Velmar {
@@ -524,8 +525,23 @@ bool Protocol::reportMessage(const Message& frame)
         if (scope.interrupted())
             return false;
     }
-    emit messageReceived(frame, source);
+    if (m_messageReceivedConnections > 0)
+        emit messageReceived(frame, source);
     return !scope.interrupted();
+}
+
+void Protocol::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Protocol::messageReceived))
+        ++m_messageReceivedConnections;
+}
+
+void Protocol::disconnectNotify(const QMetaMethod& signal)
+{
+    // Disconnecting every signal at once names none: the count stays, too high at worst.
+    if (signal == QMetaMethod::fromSignal(&Protocol::messageReceived)
+        && m_messageReceivedConnections > 0)
+        --m_messageReceivedConnections;
 }
 
 bool Protocol::sendDirect(const QString& frame)

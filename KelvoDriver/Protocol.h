@@ -134,6 +134,10 @@ private slots:
     void onWaitForResponseTick();
     void openAndExecuteNextMessage();
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
     void frameReceived(const QString& frame) override;
     void connectLink();
@@ -199,6 +203,10 @@ private:
     bool m_disconnectIsOurOwn = false;
     TrafficObserver* m_observer = nullptr;
     MessageReceiver* m_receiver = nullptr;
+    // Connections made to messageReceived() less those reported gone: too many at
+    // worst (one disconnect may remove several), never too few. Emitting costs
+    // even when nobody listens, and every received frame would pay it.
+    int m_messageReceivedConnections = 0;
     ReentryGuard m_guard;
 };
 

@@ -208,9 +208,11 @@ void Socket::onReadyRead()
                 if (scope.interrupted())
                     return;
             }
-            emit messageReceived(frame);
-            if (scope.interrupted())
-                return;
+            if (isMessageReceivedConnected()) {
+                emit messageReceived(frame);
+                if (scope.interrupted())
+                    return;
+            }
         }
     }
 }

@@ -284,6 +284,37 @@ private slots:
             link->setFrameReceiver(nullptr);
     }
 
+    void signalReachesReceiversAfterOthersLeft_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::newRow("one connection") << "one connection";
+        QTest::newRow("every signal at once") << "every signal";
+        QTest::newRow("receiver deleted") << "receiver deleted";
+    }
+
+    void signalReachesReceiversAfterOthersLeft()
+    {
+        // The link skips the signal while nobody listens: receivers that stay
+        // after others left, and receivers that come later, still hear every frame.
+        QFETCH(QString, leaving);
+        QVERIFY(connectLink());
+        QSignalSpy staying(m_link.get(), &PhysicalLayer::messageReceived);
+        auto receiver = std::make_unique<QObject>();
+        const auto connection = connect(m_link.get(), &PhysicalLayer::messageReceived,
+                                        receiver.get(), [] {});
+        connect(m_link.get(), &PhysicalLayer::messageReceived, receiver.get(), [] {});
+        if (leaving == QLatin1String("one connection"))
+            QVERIFY(disconnect(connection));
+        else if (leaving == QLatin1String("every signal"))
+            QVERIFY(m_link->disconnect(receiver.get()));
+        else
+            receiver.reset();
+        QSignalSpy coming(m_link.get(), &PhysicalLayer::messageReceived);
+        m_peer->write("*1*1*21##*1*0*21##");
+        QTRY_COMPARE(staying.count(), 2);
+        QCOMPARE(coming.count(), 2);
+    }
+
     void deleteLinkFromReceiver_data()
     {
         QTest::addColumn<QString>("signal");
