@@ -36,8 +36,8 @@ Driver::Driver(QObject* parent)
 {
     connect(m_action, SIGNAL(readyToClose()), this, SLOT(onProtocolReadyToClose()));
 
-    connect(m_action, SIGNAL(messageReceived(Message, Message)),
-            this, SLOT(onActionMessageReceived(Message, Message)));
+    // Frames come by a plain call: a signal per frame would cost more than the frame.
+    m_action->setMessageReceiver(this);
     connect(m_action, SIGNAL(communicationError(Error)),
             this, SLOT(onActionCommunicationError(Error)));
     connect(m_action, SIGNAL(connectionError(Error)), this, SLOT(onActionConnectionError(Error)));
@@ -45,8 +45,7 @@ Driver::Driver(QObject* parent)
     connect(m_action, SIGNAL(authenticated()), this, SLOT(onActionAuthenticated()));
     connect(m_action, SIGNAL(disconnected()), this, SLOT(onActionDisconnected()));
 
-    connect(m_monitor, SIGNAL(messageReceived(Message, Message)),
-            this, SLOT(onMonitorMessageReceived(Message, Message)));
+    m_monitor->setMessageReceiver(this);
     connect(m_monitor, SIGNAL(communicationError(Error)),
             this, SLOT(onMonitorCommunicationError(Error)));
     connect(m_monitor, SIGNAL(connectionError(Error)), this, SLOT(onMonitorConnectionError(Error)));
@@ -65,6 +64,8 @@ Driver::~Driver()
     m_listeners.clear();
     m_action->disconnect(this);
     m_monitor->disconnect(this);
+    m_action->setMessageReceiver(nullptr);
+    m_monitor->setMessageReceiver(nullptr);
     delete m_action;
     delete m_monitor;
 }
@@ -224,17 +225,15 @@ bool Driver::defaultReconnectsOnResponseTimeout(KelvoEnums::ConnectionType type)
     return type == KelvoEnums::ConnectionTypeAction;
 }
 
-void Driver::onActionMessageReceived(const Message& message, const Message& source)
+void Driver::messageReceived(const Protocol* protocol, const Message& message,
+                             const Message& source)
 {
-    sendMessageToListeners(message, source, false);
-}
-
-void Driver::onMonitorMessageReceived(const Message& message, const Message& source)
-{
-    // The event fell between two ticks: the next one does not yet count as silent.
+    const bool monitor = protocol == m_monitor;
+    // An event fell between two ticks: the next one does not yet count as silent.
     // Set first: a listener may delete the driver.
-    m_silentTicks = -1;
-    sendMessageToListeners(message, source, true);
+    if (monitor)
+        m_silentTicks = -1;
+    sendMessageToListeners(message, source, monitor);
 }
 
 void Driver::onActionCommunicationError(const Error& error)

@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "KelvoEnums.h"
 #include "Message.h"
+#include "Protocol.h"
 #include "ReentryGuard.h"
 
 #include <QList>
@@ -17,7 +18,6 @@ namespace Velmar {
 namespace KelvoDriver {
 
 class Listener;
-class Protocol;
 class TrafficObserver;
 
 /**
@@ -32,7 +32,7 @@ class TrafficObserver;
  * The event connection is kept alive with an acknowledge frame after a long
  * silence, and setIsClosing() lets the owner wait until no urgent frame waits.
  */
-class KELVODRIVER_EXPORT Driver : public QObject
+class KELVODRIVER_EXPORT Driver : public QObject, private Protocol::MessageReceiver
 {
     Q_OBJECT
 
@@ -115,8 +115,6 @@ signals:
     void readyToClose();
 
 private slots:
-    void onActionMessageReceived(const Message& message, const Message& source);
-    void onMonitorMessageReceived(const Message& message, const Message& source);
     void onActionCommunicationError(const Error& error);
     void onMonitorCommunicationError(const Error& error);
     void onActionConnected();
@@ -131,6 +129,8 @@ private slots:
     void onProtocolReadyToClose();
 
 private:
+    void messageReceived(const Protocol* protocol, const Message& message,
+                         const Message& source) override;
     template<typename Call>
     bool forEachListener(Call call);
     void startKeepAlive();

@@ -16,7 +16,6 @@
 #include "UserMessages/TemperatureMessage.h"
 
 #include <QVarLengthArray>
-#include <QVector>
 
 #include <limits>
 
@@ -72,26 +71,35 @@ bool isInt64(const QStringRef& text)
     return IntegerReader::read(text, &value);
 }
 
-// Texts of one or two digits are the most common values and WHEREs in frames;
-// they share texts made once instead of each allocating its own.
+// Texts of one or two digits are the most common values and WHEREs in frames.
+// They come from literals: copying a literal QString touches no reference count
+// and allocates nothing, so such fields cost no more than a pointer to fill,
+// copy into typed messages and free.
+#define KELVO_DIGIT_TEXTS(prefix)                                                               \
+    QStringLiteral(prefix "0"), QStringLiteral(prefix "1"), QStringLiteral(prefix "2"),         \
+        QStringLiteral(prefix "3"), QStringLiteral(prefix "4"), QStringLiteral(prefix "5"),     \
+        QStringLiteral(prefix "6"), QStringLiteral(prefix "7"), QStringLiteral(prefix "8"),     \
+        QStringLiteral(prefix "9")
+
 QString toString(const QStringRef& text)
 {
-    static const QVector<QString> numbers = [] {
-        QVector<QString> result;
-        for (int i = 0; i < 10; ++i)
-            result.append(QString::number(i));
-        for (int i = 0; i < 100; ++i)
-            result.append(QString::number(i).rightJustified(2, QLatin1Char('0')));
-        return result;
-    }();
+    static const QString oneDigit[10] = {KELVO_DIGIT_TEXTS("")};
+    static const QString twoDigits[100] = {
+        KELVO_DIGIT_TEXTS("0"), KELVO_DIGIT_TEXTS("1"), KELVO_DIGIT_TEXTS("2"),
+        KELVO_DIGIT_TEXTS("3"), KELVO_DIGIT_TEXTS("4"), KELVO_DIGIT_TEXTS("5"),
+        KELVO_DIGIT_TEXTS("6"), KELVO_DIGIT_TEXTS("7"), KELVO_DIGIT_TEXTS("8"),
+        KELVO_DIGIT_TEXTS("9")};
     const QChar* chars = text.unicode();
-    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const auto digit = [](QChar c) { return int(c.unicode()) - '0'; };
+    const auto isDigit = [&](QChar c) { return digit(c) >= 0 && digit(c) <= 9; };
     if (text.size() == 1 && isDigit(chars[0]))
-        return numbers.at(chars[0].unicode() - '0');
+        return oneDigit[digit(chars[0])];
     if (text.size() == 2 && isDigit(chars[0]) && isDigit(chars[1]))
-        return numbers.at(10 + (chars[0].unicode() - '0') * 10 + chars[1].unicode() - '0');
+        return twoDigits[digit(chars[0]) * 10 + digit(chars[1])];
     return QString(chars, text.size());
 }
+
+#undef KELVO_DIGIT_TEXTS
 
 // QList has no moving append: appending a copy would cost a reference count round trip.
 void appendString(QStringList& list, const QStringRef& text)

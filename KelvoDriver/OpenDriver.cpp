@@ -93,11 +93,12 @@ struct Readings
             cen.read(message);
             break;
         case KelvoEnums::SystemLoadManagement: {
-            loadManagement.reading.emplace(LoadManagementMessage::receiveMessage(message));
-            expected = loadManagement.reading->maxPartialMessagesCount();
-            received = loadManagement.reading->partialMessages().size();
+            // An answer still incomplete only shows progress: its frames are not copied.
+            LoadManagementMessage& answer = loadManagement.reading.emplace();
+            const bool complete
+                = LoadManagementMessage::receiveMessage(message, &answer, &received, &expected);
             progress = expected > 1;
-            if (!loadManagement.reading->valid)
+            if (!complete || !answer.valid)
                 loadManagement.reading.reset();
             break;
         }

@@ -3,6 +3,8 @@
 
 #include "HandshakeMask.h"
 
+#include <QMetaMethod>
+
 namespace Velmar {
 namespace KelvoDriver {
 
@@ -26,6 +28,20 @@ const QString& PhysicalLayer::loggedFrame(const QString& frame)
         return frame;
     m_maskedFrame = HandshakeMask::masked(frame);
     return m_maskedFrame;
+}
+
+void PhysicalLayer::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&PhysicalLayer::messageReceived))
+        ++m_messageReceivedConnections;
+}
+
+void PhysicalLayer::disconnectNotify(const QMetaMethod& signal)
+{
+    // Disconnecting every signal at once names none: the count stays, too high at worst.
+    if (signal == QMetaMethod::fromSignal(&PhysicalLayer::messageReceived)
+        && m_messageReceivedConnections > 0)
+        --m_messageReceivedConnections;
 }
 
 } // namespace KelvoDriver

@@ -12,6 +12,7 @@
 
 #include <Log/Logger.h>
 
+#include <QMetaMethod>
 #include <QRandomGenerator>
 
 namespace Velmar {
@@ -93,7 +94,7 @@ void Protocol::setConnection(const QString& host, quint16 port, bool hmac,
     // The old link's end is no step on the way to opening it again.
     m_disconnectIsOurOwn = false;
     m_link = Socket::create(host, port, type);
-    connect(m_link, SIGNAL(messageReceived(QString)), this, SLOT(onMessageReceived(QString)));
+    m_link->setFrameReceiver(this);
     connect(m_link, SIGNAL(communicationError(Error)), this, SLOT(onCommunicationError(Error)));
     connect(m_link, SIGNAL(connectionError(Error)), this, SLOT(onConnectionError(Error)));
     connect(m_link, SIGNAL(disconnected()), this, SLOT(onDisconnected()));
@@ -198,6 +199,11 @@ QString Protocol::connectionTypeFrame(KelvoEnums::ConnectionType type)
         break;
     }
     return Message::MSG_BEGIN_ACTION_SOCKET;
+}
+
+void Protocol::frameReceived(const QString& frame)
+{
+    onMessageReceived(frame);
 }
 
 void Protocol::onMessageReceived(const QString& messageText)
@@ -512,8 +518,30 @@ bool Protocol::executeNextMessage()
 bool Protocol::reportMessage(const Message& frame)
 {
     const ReentryGuard::Scope scope(m_guard);
-    emit messageReceived(frame, *m_currentMessage);
+    // The receiver's reaction may send the next frame: the source stays the one answered.
+    const Message& source = *m_currentMessage;
+    if (m_receiver) {
+        m_receiver->messageReceived(this, frame, source);
+        if (scope.interrupted())
+            return false;
+    }
+    if (m_messageReceivedConnections > 0)
+        emit messageReceived(frame, source);
     return !scope.interrupted();
+}
+
+void Protocol::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Protocol::messageReceived))
+        ++m_messageReceivedConnections;
+}
+
+void Protocol::disconnectNotify(const QMetaMethod& signal)
+{
+    // Disconnecting every signal at once names none: the count stays, too high at worst.
+    if (signal == QMetaMethod::fromSignal(&Protocol::messageReceived)
+        && m_messageReceivedConnections > 0)
+        --m_messageReceivedConnections;
 }
 
 bool Protocol::sendDirect(const QString& frame)

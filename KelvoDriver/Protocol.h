@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "KelvoEnums.h"
 #include "Message.h"
+#include "PhysicalLayer.h"
 #include "ReentryGuard.h"
 
 #include <QObject>
@@ -17,7 +18,6 @@ namespace Velmar {
 namespace KelvoDriver {
 
 class MessageQueue;
-class PhysicalLayer;
 class TrafficObserver;
 
 /**
@@ -29,11 +29,28 @@ class TrafficObserver;
  * It reconnects by itself according to the options given to open() or the
  * per-type defaults. Everything runs on the event loop of the owning thread.
  */
-class KELVODRIVER_EXPORT Protocol : public QObject
+class KELVODRIVER_EXPORT Protocol : public QObject, private PhysicalLayer::FrameReceiver
 {
     Q_OBJECT
 
 public:
+    /**
+     * The owner of the connection, told of each received frame by a plain call
+     * before messageReceived() is emitted: every received frame takes this path,
+     * and a call costs a fraction of a signal. It may close, reconfigure or
+     * delete the connection from within the call, as a receiver of the signal may.
+     */
+    class MessageReceiver
+    {
+    public:
+        virtual void messageReceived(const Protocol* protocol, const Message& message,
+                                     const Message& source)
+            = 0;
+
+    protected:
+        ~MessageReceiver() = default;
+    };
+
     /** Time to wait for an acknowledge, and for the whole handshake. */
     static constexpr int RESPONSE_TIMEOUT = 25000;
     /** First delay of the automatic reconnect; it doubles on every attempt. */
@@ -90,11 +107,14 @@ public:
     void setRetryInterval(int milliseconds);
     /** Tells @p observer (or nobody, for null) of every frame sent and received. */
     void setTrafficObserver(TrafficObserver* observer) { m_observer = observer; }
+    /** Sets the one receiver told of frames directly (not owned), or none for null. */
+    void setMessageReceiver(MessageReceiver* receiver) { m_receiver = receiver; }
 
     /** The opening frame that declares a connection of this type to the gateway. */
     static QString connectionTypeFrame(KelvoEnums::ConnectionType type);
 
 signals:
+    /** A received frame and the frame it answers; after the MessageReceiver has had them. */
     void messageReceived(const Message& message, const Message& source);
     void communicationError(const Error& error);
     void connectionError(const Error& error);
@@ -114,7 +134,12 @@ private slots:
     void onWaitForResponseTick();
     void openAndExecuteNextMessage();
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
+    void frameReceived(const QString& frame) override;
     void connectLink();
     void reopenLink();
     void openLink();
@@ -177,6 +202,11 @@ private:
     // arrives meanwhile keeps the state and the queue.
     bool m_disconnectIsOurOwn = false;
     TrafficObserver* m_observer = nullptr;
+    MessageReceiver* m_receiver = nullptr;
+    // Connections made to messageReceived() less those reported gone: too many at
+    // worst (one disconnect may remove several), never too few. Emitting costs
+    // even when nobody listens, and every received frame would pay it.
+    int m_messageReceivedConnections = 0;
     ReentryGuard m_guard;
 };
 

@@ -46,9 +46,12 @@ class KELVODRIVER_EXPORT ReentryGuard
     struct Record
     {
         int scopes = 0;
+        // Kept apart from scopes: side by side, the compiler updates both with one
+        // wide access, which must wait for the two narrow stores of the scope that
+        // closed just before (a stall on every call out).
+        quint64 interruptions = 0;
         // The guard's own reference plus one per open scope.
         int references = 1;
-        quint64 interruptions = 0;
         bool ownerAlive = true;
         std::vector<std::shared_ptr<void>> kept;
     };

@@ -203,9 +203,16 @@ void Socket::onReadyRead()
             if (!taken)
                 break;
             Logger(Logger::Trace) << tag << receivedTag() << loggedFrame(frame);
-            emit messageReceived(frame);
-            if (scope.interrupted())
-                return;
+            if (FrameReceiver* receiver = frameReceiver()) {
+                receiver->frameReceived(frame);
+                if (scope.interrupted())
+                    return;
+            }
+            if (isMessageReceivedConnected()) {
+                emit messageReceived(frame);
+                if (scope.interrupted())
+                    return;
+            }
         }
     }
 }

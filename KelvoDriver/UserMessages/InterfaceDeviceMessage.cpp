@@ -3,6 +3,9 @@
 
 #include <KelvoDriver/IntegerReader.h>
 
+#include <QVarLengthArray>
+
+#include <charconv>
 #include <limits>
 
 namespace Velmar {
@@ -22,7 +25,10 @@ struct Model
 const Model MODELS[] = {{2, "Talvaren"},   {4, "Orbel"},  {6, "Kest"},   {7, "Pruna"},
                         {11, "Talvaren2"}, {13, "Quill"}, {44, "Zantor"}};
 
-bool readAll(const Message& message, QList<int>* numbers)
+// Every dimension read here has a few numbers at most: they stay on the stack.
+using Numbers = QVarLengthArray<int, 8>;
+
+bool readAll(const Message& message, Numbers* numbers)
 {
     for (const QString& text : message.rawParameters) {
         int value = 0;
@@ -33,13 +39,16 @@ bool readAll(const Message& message, QList<int>* numbers)
     return true;
 }
 
-QString joined(const QList<int>& numbers, QChar separator)
+// The numbers in decimal, as QString::number writes them, without a string for each.
+QString joined(const Numbers& numbers, QChar separator)
 {
     QString result;
+    char digits[16];
     for (int i = 0; i < numbers.size(); ++i) {
         if (i > 0)
             result += separator;
-        result += QString::number(numbers.at(i));
+        const char* end = std::to_chars(digits, digits + sizeof digits, numbers.at(i)).ptr;
+        result += QLatin1String(digits, int(end - digits));
     }
     return result;
 }
@@ -95,7 +104,7 @@ bool InterfaceDeviceMessage::parseDimension(const Message& message)
         return true;
     }
 
-    QList<int> p;
+    Numbers p;
     switch (dimension) {
     case KelvoEnums::DimensionInterfaceDeviceTime:
         if (!needs(4) || !readAll(message, &p))

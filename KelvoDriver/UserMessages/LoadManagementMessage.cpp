@@ -155,6 +155,32 @@ int LoadManagementMessage::messagesCount(KelvoEnums::DimensionType dimension)
 
 LoadManagementMessage LoadManagementMessage::receiveMessage(const Message& message)
 {
+    LoadManagementMessage result;
+    if (const LoadManagementMessage* collector = collect(message, &result)) {
+        // Copied before the table is trimmed: trimming may drop this very answer.
+        result = *collector;
+        limitPendingBytes();
+    }
+    return result;
+}
+
+bool LoadManagementMessage::receiveMessage(const Message& message,
+                                           LoadManagementMessage* complete, int* received,
+                                           int* expected)
+{
+    const LoadManagementMessage* collector = collect(message, complete);
+    const LoadManagementMessage& answer = collector ? *collector : *complete;
+    *received = answer.m_partials.size();
+    *expected = answer.m_maxPartialMessagesCount;
+    if (!collector)
+        return true;
+    limitPendingBytes();
+    return false;
+}
+
+const LoadManagementMessage* LoadManagementMessage::collect(const Message& message,
+                                                            LoadManagementMessage* complete)
+{
     const KelvoEnums::DimensionType dimension = message.dimensionType;
     const int expected = messagesCount(dimension);
     const TableKey key(message.where, int(dimension));
@@ -162,12 +188,12 @@ LoadManagementMessage LoadManagementMessage::receiveMessage(const Message& messa
 
     // Most answers are one frame: they need no place in the table.
     if (expected == 1 && found == s_messages.constEnd()) {
-        LoadManagementMessage result;
-        result.addPartialMessage(message);
-        result.setMaxPartialMessagesCount(expected);
-        result.markPartialMessageArrived();
-        result.translatePartialMessages(dimension);
-        return result;
+        *complete = LoadManagementMessage();
+        complete->addPartialMessage(message);
+        complete->setMaxPartialMessagesCount(expected);
+        complete->markPartialMessageArrived();
+        complete->translatePartialMessages(dimension);
+        return nullptr;
     }
 
     LoadManagementMessage* collector
@@ -178,20 +204,22 @@ LoadManagementMessage LoadManagementMessage::receiveMessage(const Message& messa
     s_pendingBytes += cost;
     collector->setMaxPartialMessagesCount(expected);
     collector->markPartialMessageArrived();
+    if (collector->isIncomplete())
+        return collector;
 
-    if (collector->isIncomplete()) {
-        LoadManagementMessage result(*collector);
-        while (s_pendingBytes > MAX_PENDING_BYTES && !s_messagesOrder.isEmpty())
-            dropCollector(s_messagesOrder.constFirst());
-        return result;
-    }
-
-    const QSharedPointer<LoadManagementMessage> complete = s_messages.take(key);
+    const QSharedPointer<LoadManagementMessage> whole = s_messages.take(key);
     s_messagesOrder.removeOne(key);
-    s_pendingBytes -= complete->m_tableBytes;
-    complete->translatePartialMessages(dimension);
-    complete->m_tableBytes = 0;
-    return std::move(*complete);
+    s_pendingBytes -= whole->m_tableBytes;
+    whole->translatePartialMessages(dimension);
+    whole->m_tableBytes = 0;
+    *complete = std::move(*whole);
+    return nullptr;
+}
+
+void LoadManagementMessage::limitPendingBytes()
+{
+    while (s_pendingBytes > MAX_PENDING_BYTES && !s_messagesOrder.isEmpty())
+        dropCollector(s_messagesOrder.constFirst());
 }
 
 LoadManagementMessage* LoadManagementMessage::getMessageFor(const Key& key)

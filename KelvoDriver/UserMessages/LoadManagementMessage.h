@@ -75,6 +75,14 @@ public:
      * frames so far and the expected count, so that progress can be shown.
      */
     static LoadManagementMessage receiveMessage(const Message& message);
+    /**
+     * The same for a reader that needs only whole answers: true, with the answer
+     * moved into @p complete, once the last frame is in; until then false, and
+     * the frames so far are not copied. @p received and @p expected tell how far
+     * the answer has got either way.
+     */
+    static bool receiveMessage(const Message& message, LoadManagementMessage* complete,
+                               int* received, int* expected);
     /** The collector for @p key, created when there is none. */
     static LoadManagementMessage* getMessageFor(const Key& key);
     /** Whether an answer for @p where and @p dimension has started and not completed. */
@@ -143,6 +151,14 @@ private:
     using TableKey = QPair<QString, int>;
 
     bool translateOldSeries(KelvoEnums::DimensionType dimension);
+    /**
+     * Adds @p message to its answer. Returns the answer's collector while it is
+     * incomplete, or null once it is complete and moved into @p complete.
+     */
+    static const LoadManagementMessage* collect(const Message& message,
+                                                LoadManagementMessage* complete);
+    /** Drops the oldest collectors while the table holds too much data. */
+    static void limitPendingBytes();
     /** A new, empty collector in the table, making room when the table is full. */
     static LoadManagementMessage* addCollector(const TableKey& key);
     static void dropCollector(const TableKey& key);

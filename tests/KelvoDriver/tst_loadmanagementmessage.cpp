@@ -81,6 +81,8 @@ private slots:
     void newFormatSeries_data();
     void newFormatSeries();
     void pendingAnswerIsJoinedUntilCleared();
+    void wholeAnswersAgreeWithCopies_data();
+    void wholeAnswersAgreeWithCopies();
     void oldMonthPerDay();
     void oldMonthPerHour();
     void oldDayPerHour();
@@ -221,6 +223,49 @@ void tst_LoadManagementMessage::pendingAnswerIsJoinedUntilCleared()
     QVERIFY(!LoadManagementMessage::hasPendingMessage(METER, KelvoEnums::DimensionLoadDayPerHour));
     const LoadManagementMessage fresh = LoadManagementMessage::receiveMessage(Message(burst.at(0)));
     QCOMPARE(fresh.partialMessages().size(), 1);
+}
+
+void tst_LoadManagementMessage::wholeAnswersAgreeWithCopies_data()
+{
+    QTest::addColumn<QStringList>("frames");
+
+    QTest::newRow("single frame") << QStringList{QStringLiteral("*#18*51*113*1500##")};
+    QTest::newRow("day per hour") << newSeries(511, 25, QStringLiteral("3#17#"));
+    QTest::newRow("month per day") << newSeries(513, 31, QStringLiteral("3#"));
+    QList<int> days;
+    QTest::newRow("old month per day") << oldSeries(510, QStringLiteral("3"),
+                                                    oldMonthPerDayBytes(&days));
+}
+
+void tst_LoadManagementMessage::wholeAnswersAgreeWithCopies()
+{
+    // The reader of whole answers (the driver's) and the reader of copies see the
+    // same progress and the same answer; each gets a meter of its own.
+    QFETCH(QStringList, frames);
+    const QString otherMeter = QStringLiteral("*52*");
+    LoadManagementMessage copy;
+    LoadManagementMessage whole;
+    for (int i = 0; i < frames.size(); ++i) {
+        copy = LoadManagementMessage::receiveMessage(Message(frames.at(i)));
+        // Only the WHERE: values may hold "*51*" too.
+        QString other = frames.at(i);
+        other.replace(other.indexOf(QStringLiteral("*51*")), otherMeter.size(), otherMeter);
+        int received = -1;
+        int expected = -1;
+        const bool complete
+            = LoadManagementMessage::receiveMessage(Message(other), &whole, &received, &expected);
+        QCOMPARE(complete, i == frames.size() - 1);
+        QCOMPARE(received, copy.partialMessages().size());
+        QCOMPARE(expected, copy.maxPartialMessagesCount());
+    }
+    QVERIFY(copy.valid);
+    QCOMPARE(whole.valid, copy.valid);
+    QCOMPARE(whole.where, QStringLiteral("52"));
+    QCOMPARE(whole.kind, copy.kind);
+    QCOMPARE(whole.month, copy.month);
+    QCOMPARE(whole.day, copy.day);
+    QCOMPARE(whole.values, copy.values);
+    QCOMPARE(LoadManagementMessage::pendingMessagesCount(), 0);
 }
 
 void tst_LoadManagementMessage::oldMonthPerDay()

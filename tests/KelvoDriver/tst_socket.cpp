@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using Velmar::KelvoDriver::Error;
@@ -37,6 +38,14 @@ Error errorOf(const QSignalSpy& spy, int index = 0)
 {
     return spy.at(index).at(0).value<Error>();
 }
+
+/** An owner of the link as the connection is one: told of frames by a plain call. */
+class CallbackReceiver : public PhysicalLayer::FrameReceiver
+{
+public:
+    std::function<void(const QString&)> onFrame;
+    void frameReceived(const QString& frame) override { onFrame(frame); }
+};
 
 struct LogLine
 {
@@ -231,6 +240,79 @@ private slots:
         QCOMPARE(m_link->bufferedSize(), 0);
         QVERIFY(QTest::qWaitFor([&] { return !m_peer || m_peer->state() != QAbstractSocket::ConnectedState; }));
         QCOMPARE(received.count(), 1);
+    }
+
+    void frameReceiverHearsFramesBeforeTheSignal_data()
+    {
+        QTest::addColumn<QString>("reaction");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("none") << "none"
+                              << QStringList{"receiver *1*1*21##", "signal *1*1*21##",
+                                             "receiver *1*0*21##", "signal *1*0*21##"};
+        // Ending the link from the call ends the delivery there, the signal included.
+        QTest::newRow("close") << "close" << QStringList{"receiver *1*1*21##"};
+        QTest::newRow("delete") << "delete" << QStringList{"receiver *1*1*21##"};
+    }
+
+    void frameReceiverHearsFramesBeforeTheSignal()
+    {
+        QFETCH(QString, reaction);
+        QVERIFY(connectLink());
+        const QPointer<Socket> link(m_link.get());
+        QStringList heard;
+        CallbackReceiver receiver;
+        receiver.onFrame = [&](const QString& frame) {
+            heard << QStringLiteral("receiver ") + frame;
+            if (reaction == QLatin1String("close"))
+                m_link->close();
+            else if (reaction == QLatin1String("delete"))
+                m_link.reset();
+        };
+        m_link->setFrameReceiver(&receiver);
+        connect(link, &PhysicalLayer::messageReceived, link,
+                [&](const QString& frame) { heard << QStringLiteral("signal ") + frame; });
+        m_peer->write("*1*1*21##*1*0*21##");
+        QTRY_VERIFY(!heard.isEmpty());
+        if (reaction == QLatin1String("none"))
+            QTRY_COMPARE(heard.size(), 4);
+        else if (reaction == QLatin1String("close"))
+            QTRY_COMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
+        else
+            QVERIFY(!link);
+        QTEST(heard, "heard");
+        if (link)
+            link->setFrameReceiver(nullptr);
+    }
+
+    void signalReachesReceiversAfterOthersLeft_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::newRow("one connection") << "one connection";
+        QTest::newRow("every signal at once") << "every signal";
+        QTest::newRow("receiver deleted") << "receiver deleted";
+    }
+
+    void signalReachesReceiversAfterOthersLeft()
+    {
+        // The link skips the signal while nobody listens: receivers that stay
+        // after others left, and receivers that come later, still hear every frame.
+        QFETCH(QString, leaving);
+        QVERIFY(connectLink());
+        QSignalSpy staying(m_link.get(), &PhysicalLayer::messageReceived);
+        auto receiver = std::make_unique<QObject>();
+        const auto connection = connect(m_link.get(), &PhysicalLayer::messageReceived,
+                                        receiver.get(), [] {});
+        connect(m_link.get(), &PhysicalLayer::messageReceived, receiver.get(), [] {});
+        if (leaving == QLatin1String("one connection"))
+            QVERIFY(disconnect(connection));
+        else if (leaving == QLatin1String("every signal"))
+            QVERIFY(m_link->disconnect(receiver.get()));
+        else
+            receiver.reset();
+        QSignalSpy coming(m_link.get(), &PhysicalLayer::messageReceived);
+        m_peer->write("*1*1*21##*1*0*21##");
+        QTRY_COMPARE(staying.count(), 2);
+        QCOMPARE(coming.count(), 2);
     }
 
     void deleteLinkFromReceiver_data()
