@@ -12,7 +12,7 @@ namespace Devices {
 class DEVICES_EXPORT AmplifierDevice : public BaseDevice
 {
 public:
-    static const int MAX_VOLUME = 31;
+    static constexpr int MAX_VOLUME = 31;
 
     AmplifierDevice(const AmplifierDeviceProperties& properties, int context);
 
