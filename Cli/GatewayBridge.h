@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+
+#include "BridgeTopics.h"
+#include "CommandQueue.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace Velmar {
+namespace Devices {
+class Configuration;
+}
+namespace Commissioning {
+class PlantSession;
+}
+namespace Mqtt {
+class MqttClient;
+}
+
+namespace Cli {
+
+/**
+ * One gateway of a project on an MQTT broker: its live session (states, events,
+ * commands) on one side, its own broker connection on the other, whose last
+ * will marks the gateway offline when the bridge dies. Commands for an offline
+ * gateway wait in a CommandQueue until it is back or their time is up; every
+ * command that cannot be carried out is answered on the error topic.
+ */
+class GatewayBridge : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Settings
+    {
+        BridgeTopics topics;
+        bool discovery = true;
+        QString discoveryPrefix;
+        bool allowRaw = false;
+        int commandTtlMs = 30000;
+        QString mqttHost;
+        quint16 mqttPort = 1883;
+        QString mqttUser;
+        QString mqttPassword;
+        QString mqttCaFile;
+    };
+
+    /** Gateway @p gatewayId of @p configuration, which must outlive the bridge. */
+    GatewayBridge(const Devices::Configuration& configuration, int gatewayId,
+                  const Settings& settings, QObject* parent = nullptr);
+    ~GatewayBridge() override;
+
+    int gatewayId() const { return m_gatewayId; }
+    /** Where and how to reach the gateway; call before start(). */
+    void setGatewayConnection(const QString& host, quint16 port, bool hmac,
+                              const QString& password);
+
+    /** Connects to the broker and opens the gateway's session. */
+    void start();
+    /**
+     * Publishes "offline" for the gateway, closes its session and leaves the broker
+     * cleanly; stopped() follows once the broker connection is closed.
+     */
+    void stop();
+
+    Commissioning::PlantSession* session() const { return m_session; }
+    Mqtt::MqttClient* client() const { return m_client; }
+    const CommandQueue& queue() const { return m_queue; }
+
+signals:
+    void stopped();
+    /** A line for the operator's log; texts from peers are already made printable. */
+    void note(const QString& line);
+
+private:
+    void onBrokerConnected();
+    void onSetMessage(const QString& topic, const QByteArray& payload, bool retained);
+    void onGatewayOnline();
+    void onGatewayOffline(const QString& reason);
+    void publishStatus();
+    void publishState(int deviceId);
+    void publishAllStates();
+    void publishDiscovery();
+    void publishError(const QString& message, const QString& topic);
+    void handleCommand(const CommandQueue::Command& command);
+    void carryOut(const CommandQueue::Command& command);
+    void expireCommands();
+    void scheduleExpiry();
+
+    const Devices::Configuration& m_configuration;
+    const int m_gatewayId;
+    const Settings m_settings;
+    Commissioning::PlantSession* m_session;
+    Mqtt::MqttClient* m_client;
+    CommandQueue m_queue;
+    QTimer m_expiryTimer;
+    QElapsedTimer m_clock;
+    QString m_projectId;
+    QString m_gatewayName;
+    bool m_stopping = false;
+};
+
+} // namespace Cli
+} // namespace Velmar
