@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace TestCommon {
+
+/**
+ * A real mosquitto broker on a free loopback port, with a configuration of its
+ * own in a temporary folder: anonymous clients, nothing kept on disk, so a
+ * restart forgets every retained message. It may be stopped and started again
+ * on the same port.
+ */
+class MosquittoBroker
+{
+public:
+    static constexpr const char* PROGRAM = "/usr/sbin/mosquitto";
+    // Generous: the sanitizer build runs several times slower.
+    static const int WAIT_MS = 30000;
+
+    static bool isInstalled() { return QFileInfo(QString::fromLatin1(PROGRAM)).isExecutable(); }
+
+    static quint16 freePort()
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        return server.serverPort();
+    }
+
+    static bool accepting(quint16 port)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(1000);
+    }
+
+    MosquittoBroker()
+        : m_port(freePort())
+    {
+    }
+    ~MosquittoBroker() { stop(); }
+
+    quint16 port() const { return m_port; }
+    bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+
+    /** Starts the broker and waits until it accepts connections; false when it does not. */
+    bool start()
+    {
+        const QString conf = m_dir.filePath(QStringLiteral("mosquitto.conf"));
+        QFile file(conf);
+        if (!m_dir.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\n"
+                                  "persistence false\nlog_type error\nlog_type warning\n")
+                       .arg(m_port)
+                       .toUtf8());
+        file.close();
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process->start(QString::fromLatin1(PROGRAM), {QStringLiteral("-c"), conf});
+        if (!m_process->waitForStarted())
+            return false;
+        return QTest::qWaitFor([this] { return !isRunning() || accepting(m_port); }, WAIT_MS)
+               && isRunning();
+    }
+
+    /** Kills the broker at once, as a crash would. */
+    void stop()
+    {
+        if (!m_process)
+            return;
+        m_process->kill();
+        m_process->waitForFinished();
+        m_process.reset();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    quint16 m_port = 0;
+    std::unique_ptr<QProcess> m_process;
+};
+
+} // namespace TestCommon
