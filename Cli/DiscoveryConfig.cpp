@@ -176,7 +176,7 @@ QByteArray DiscoveryConfig::payload(const BridgeTopics& topics, const Device& de
     } else if (kindComponent == QLatin1String("binary_sensor")) {
         config.insert(QStringLiteral("state_topic"), state);
         config.insert(QStringLiteral("value_template"),
-                      booleanTemplate(QStringLiteral("motion"), QStringLiteral("ON"),
+                      booleanTemplate(QStringLiteral("presence"), QStringLiteral("ON"),
                                       QStringLiteral("OFF")));
         config.insert(QStringLiteral("device_class"), QStringLiteral("motion"));
     } else {
