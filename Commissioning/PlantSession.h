@@ -50,6 +50,12 @@ public:
     void setConnection(const QString& host, quint16 port, bool hmac, const QString& password);
     /** The longest wait for one device's state, in milliseconds. */
     void setStateTimeout(int milliseconds);
+    /**
+     * The first delay before a lost or refused connection is opened again, in
+     * milliseconds (1000 by default); it doubles on every attempt up to 30 s and
+     * starts again once the connection is authenticated.
+     */
+    void setReconnectInterval(int milliseconds);
 
     /** Opens both connections (with automatic reconnection). */
     void open();
