@@ -11,6 +11,7 @@
 #include <Devices/Configuration.h>
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/WebServerDeviceProperties.h>
+#include <Log/Logger.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -113,8 +114,10 @@ int BridgeCommand::run(const QStringList& arguments)
     }
     QList<const WebServerDeviceProperties*> gateways;
     if (options.gatewayIds.isEmpty()) {
-        for (const WebServerDeviceProperties* gateway : configuration->webServers())
-            gateways << gateway;
+        for (const Devices::BaseDeviceProperties* device : configuration->webServers()) {
+            if (const auto* gateway = dynamic_cast<const WebServerDeviceProperties*>(device))
+                gateways << gateway;
+        }
         if (gateways.isEmpty()) {
             printError(QStringLiteral("%1: the project has no gateway").arg(options.projectPath));
             return EXIT_CANNOT_RUN;
@@ -217,7 +220,7 @@ int BridgeCommand::run(const QStringList& arguments)
 
     printLine(QStringLiteral("bridging %1 gateway(s) to %2:%3 under %4/")
                   .arg(bridges.size())
-                  .arg(options.mqttHost)
+                  .arg(Log::Logger::printable(options.mqttHost))
                   .arg(options.mqttPort)
                   .arg(options.topicPrefix));
     for (const auto& bridge : bridges)

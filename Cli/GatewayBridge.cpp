@@ -104,8 +104,9 @@ void GatewayBridge::stop()
 {
     if (m_stopping)
         return;
-    m_session->close();
+    // Set first: the session's own "offline" must not be published before the last one.
     m_stopping = true;
+    m_session->close();
     for (const CommandQueue::Command& command : m_queue.takeAll())
         publishError(QStringLiteral("command not sent: the bridge stopped"), command.topic);
     m_expiryTimer.stop();
@@ -256,7 +257,9 @@ void GatewayBridge::onSetMessage(const QString& topic, const QByteArray& payload
             return;
         }
         // Checked now, online or not: a command that can never be sent is said so at once.
-        if (DeviceCommand::frames(*properties, command.command, &error).isEmpty()) {
+        if (DeviceCommand::frames(*properties, command.command, &error,
+                                  m_configuration.maxSoundSourcesCount(deviceId))
+                .isEmpty()) {
             publishError(error.isEmpty() ? QStringLiteral("command refused") : error, topic);
             return;
         }
