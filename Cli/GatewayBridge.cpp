@@ -75,7 +75,14 @@ GatewayBridge::GatewayBridge(const Devices::Configuration& configuration, int ga
         publishDiscovery();
         publishAllStates();
     });
-    connect(m_session, &PlantSession::stateChanged, this, &GatewayBridge::publishState);
+    connect(m_session, &PlantSession::stateChanged, this, [this](int deviceId) {
+        m_changed.insert(deviceId);
+        if (!m_changeTimer.isActive())
+            m_changeTimer.start();
+    });
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(0);
+    connect(&m_changeTimer, &QTimer::timeout, this, &GatewayBridge::publishChangedStates);
     connect(m_session, &PlantSession::frameReceived, this,
             [this](const KelvoDriver::Message& frame, bool monitor) {
                 if (monitor)
@@ -161,6 +168,14 @@ void GatewayBridge::publishState(int deviceId)
         return;
     m_client->publish(m_settings.topics.state(m_gatewayId, deviceId),
                       BridgePayloads::state(state), 0, true);
+}
+
+void GatewayBridge::publishChangedStates()
+{
+    const QSet<int> changed = std::move(m_changed);
+    m_changed.clear();
+    for (int deviceId : changed)
+        publishState(deviceId);
 }
 
 void GatewayBridge::publishAllStates()

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -82,6 +83,7 @@ private:
     void onGatewayOffline(const QString& reason);
     void publishStatus();
     void publishState(int deviceId);
+    void publishChangedStates();
     void publishAllStates();
     void publishDiscovery();
     void publishError(const QString& message, const QString& topic);
@@ -97,6 +99,10 @@ private:
     Mqtt::MqttClient* m_client;
     CommandQueue m_queue;
     QTimer m_expiryTimer;
+    // States changed since the last pass of the event loop: a burst of events for one
+    // device publishes its last state once, not every step of it.
+    QSet<int> m_changed;
+    QTimer m_changeTimer;
     QElapsedTimer m_clock;
     QString m_projectId;
     QString m_gatewayName;

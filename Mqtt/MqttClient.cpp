@@ -10,12 +10,17 @@
 
 #include <mutex>
 
+#include <sys/ioctl.h>
+
 namespace Velmar {
 namespace Mqtt {
 
 using Log::Logger;
 
 namespace {
+
+// Packets read on one wake-up of the read notifier at most.
+const int MAX_PACKETS_PER_READ = 256;
 
 QString errorText(int rc)
 {
@@ -185,8 +190,17 @@ void MqttClient::watchSocket()
 {
     const int fd = mosquitto_socket(m_mosq);
     m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, [this] {
-        mosquitto_loop_read(m_mosq, 1);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, [this, fd] {
+        // The library reads one packet a call: go on while more has arrived, so that a
+        // burst is not read one packet per pass of the event loop, up to a bound that
+        // leaves the other sockets and timers their turn.
+        for (int i = 0; i < MAX_PACKETS_PER_READ; ++i) {
+            if (mosquitto_loop_read(m_mosq, 1) != MOSQ_ERR_SUCCESS || mosquitto_socket(m_mosq) != fd)
+                break;
+            int pending = 0;
+            if (::ioctl(fd, FIONREAD, &pending) != 0 || pending <= 0)
+                break;
+        }
         afterIo();
     });
     m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
