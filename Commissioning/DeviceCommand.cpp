@@ -184,25 +184,26 @@ bool readWhole(const QVariant& value, qint64* out)
     return ok;
 }
 
+// Plural, so that no language needs an article or a gender for it.
 QString kindName(CommandKind kind)
 {
     switch (kind) {
     case CommandLight:
-        return DeviceCommand::tr("light");
+        return DeviceCommand::tr("Lights");
     case CommandDimmer10:
     case CommandDimmer100:
-        return DeviceCommand::tr("dimmer");
+        return DeviceCommand::tr("Dimmers");
     case CommandShutter:
-        return DeviceCommand::tr("shutter");
+        return DeviceCommand::tr("Shutters");
     case CommandZone:
-        return DeviceCommand::tr("zone");
+        return DeviceCommand::tr("Zones");
     case CommandAirConditioner:
-        return DeviceCommand::tr("air conditioner");
+        return DeviceCommand::tr("Air conditioners");
     case CommandAmplifier:
-        return DeviceCommand::tr("amplifier");
+        return DeviceCommand::tr("Amplifiers");
     case CommandScenario:
     case CommandScenarioPlus:
-        return DeviceCommand::tr("scenario");
+        return DeviceCommand::tr("Scenarios");
     case CommandNone:
         break;
     }
@@ -493,9 +494,20 @@ QString DeviceCommand::where(const BaseDeviceProperties& device)
         if (a.areaId() < 0 || a.isDefaultOrEmpty())
             return QString();
         break;
+    case CommandAmplifier:
+        // The amplifiers of an area, or all of them, are one device of a project too.
+        if (a.areaId() == DeviceAddress::ADDRESS_GEN) {
+            address.addressType = KelvoEnums::AddressTypeGeneral;
+        } else if (a.areaId() == DeviceAddress::ADDRESS_AMB) {
+            if (a.pointId() < 0)
+                return QString();
+            address.addressType = KelvoEnums::AddressTypeArea;
+        } else {
+            return StateQuery::where(device);
+        }
+        break;
     case CommandZone:
     case CommandAirConditioner:
-    case CommandAmplifier:
         return StateQuery::where(device);
     case CommandNone:
         return QString();
@@ -529,7 +541,7 @@ QList<Message> DeviceCommand::frames(const BaseDeviceProperties& device, const Q
         if (!bit)
             return refuse(tr("%1 is not a command.").arg(quoted(it.key())));
         if (!(allowed & bit))
-            return refuse(tr("A %1 has no %2 command.").arg(kindName(kind), quoted(it.key())));
+            return refuse(tr("%1 take no %2 command.").arg(kindName(kind), quoted(it.key())));
     }
     const QString at = where(device);
     if (at.isEmpty())

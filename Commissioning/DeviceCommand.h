@@ -23,7 +23,7 @@ namespace Commissioning {
  * frame, so nothing half-checked ever reaches the bus.
  *
  * The commands by kind (lights, dimmers and shutters also at a group, area or
- * general address):
+ * general address; amplifiers also of an area or all):
  * - light: "on" (true or false);
  * - dimmer: "on", "level" (whole number 0 to 100; 0 switches off); "on": true
  *   with a level above 0 is the level alone; a ten-step dimmer takes the nearest

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -39,6 +38,8 @@ namespace {
 const quint16 DEFAULT_PORT = 20000;
 // The longest frame sendFrame() takes: far above any frame of the protocol.
 const int MAX_FRAME_LENGTH = 1024;
+// A reason repeats what the gateway's frames may have put into an error.
+const int MAX_REASON_LENGTH = 500;
 
 } // namespace
 
@@ -63,7 +64,8 @@ public:
     {
     }
 
-    void loadDevices();
+    /** Takes the devices afresh; returns the indexes of those that kept nothing. */
+    QList<int> loadDevices();
     void askStates(const QList<int>& indexes);
     void endAsking();
     void scheduleRetry(bool monitor);
@@ -112,8 +114,9 @@ public:
     bool offlineReported = false;
 };
 
-void PlantSession::Private::loadDevices()
+QList<int> PlantSession::Private::loadDevices()
 {
+    QList<int> fresh;
     std::vector<Device> old;
     old.swap(devices);
     QHash<int, int> oldIndex;
@@ -136,20 +139,26 @@ void PlantSession::Private::loadDevices()
         if (kept != oldIndex.constEnd()) {
             Device& before = old[kept.value()];
             // The same device at the same place keeps what was reported of it.
+            // A meter whose unit changed reads afresh: its reading means something else.
             if (before.typeCode == entry.typeCode && before.kind == entry.kind
-                && before.where == entry.where && before.device) {
+                && before.where == entry.where && before.device
+                && LiveState::unitName(*before.device->baseProperties())
+                       == LiveState::unitName(*properties)) {
                 entry.device = std::move(before.device);
                 entry.known = before.known;
                 entry.state = before.state;
             }
         }
-        if (!entry.device)
+        if (!entry.device) {
             entry.device = DeviceState::create(*properties);
+            fresh << int(devices.size());
+        }
         indexById.insert(entry.id, int(devices.size()));
         if (entry.kind != StateQuery::KindSkipped && !entry.where.isEmpty() && entry.device)
             indexesByWhere[entry.where].append(int(devices.size()));
         devices.push_back(std::move(entry));
     }
+    return fresh;
 }
 
 void PlantSession::Private::dropProbe()
@@ -212,7 +221,7 @@ void PlantSession::Private::retry(bool monitor)
 void PlantSession::Private::lost(const QString& reason)
 {
     if (pendingReason.isEmpty())
-        pendingReason = reason;
+        pendingReason = reason.left(MAX_REASON_LENGTH);
     online = false;
     dropProbe();
     // An error usually follows a disconnect in the same call chain and says more.
@@ -265,6 +274,8 @@ PlantSession::PlantSession(const Devices::Configuration& configuration, int gate
                            QObject* parent)
     : QObject(parent), d(new Private(this, configuration, gatewayId))
 {
+    // Receivers in other threads and signal spies take the frames by their full name.
+    qRegisterMetaType<Message>();
     d->driver->registerListener(static_cast<KelvoDriver::Listener*>(this));
     for (QTimer* timer : {&d->actionRetry, &d->monitorRetry, &d->offlineTimer})
         timer->setSingleShot(true);
@@ -360,19 +371,17 @@ bool PlantSession::isOnline() const
 
 void PlantSession::reloadDevices()
 {
-    QSet<int> before;
-    for (const Private::Device& entry : d->devices)
-        before.insert(entry.id);
     // The probe holds the devices it asks: it stops before any of them goes.
     const bool wasAsking = d->probe != nullptr;
     d->dropProbe();
-    d->loadDevices();
+    const QList<int> fresh = d->loadDevices();
     if (!d->online)
         return;
     // Devices that are new are asked; all of them when the first asking was cut short.
-    QList<int> indexes;
-    for (int i = 0; i < int(d->devices.size()); ++i) {
-        if (wasAsking || !before.contains(d->devices.at(i).id))
+    QList<int> indexes = fresh;
+    if (wasAsking) {
+        indexes.clear();
+        for (int i = 0; i < int(d->devices.size()); ++i)
             indexes << i;
     }
     if (!indexes.isEmpty())
@@ -399,7 +408,7 @@ QVariantMap PlantSession::state(int deviceId) const
 bool PlantSession::command(int deviceId, const QVariantMap& command, QString* error)
 {
     const BaseDeviceProperties* device = d->configuration.getDeviceById(deviceId);
-    if (!device || !d->indexById.contains(deviceId)
+    if (!device || device->deviceType() == BaseDeviceProperties::TypeWebServer
         || d->configuration.getServerForDevice(deviceId) != d->gatewayId) {
         if (error)
             *error = tr("The gateway has no device %1.").arg(deviceId);

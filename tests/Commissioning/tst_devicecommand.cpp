@@ -196,8 +196,19 @@ void tst_DeviceCommand::frames_data()
     QTest::newRow("amplifier volume") << int(T::TypeAmplifier) << AMPLIFIER
                                       << QByteArray(R"({"volume":0})")
                                       << QStringList{"*#22*3#1#2*#1*0##"};
+    QTest::newRow("amplifiers of an area")
+        << int(T::TypeAmplifier) << Place{DeviceAddress::ADDRESS_AMB, 3, -1, -1}
+        << QByteArray(R"({"on":true,"volume":5})")
+        << QStringList{"*22*34#4#1*4#3##", "*#22*4#3*#1*5##"};
+    QTest::newRow("all amplifiers") << int(T::TypeAmplifier)
+                                    << Place{DeviceAddress::ADDRESS_GEN, -1, -1, -1}
+                                    << QByteArray(R"({"on":false})")
+                                    << QStringList{"*22*0#4#1*5#3#0#0##"};
     QTest::newRow("scenario") << int(T::TypeScenario) << SCENARIO
                               << QByteArray(R"({"scenario":5})") << QStringList{"*0*5*16##"};
+    QTest::newRow("scenario of the WHO 25 bus") << int(T::TypeScenarioPlus) << SCENARIO
+                                                << QByteArray(R"({"scenario":40})")
+                                                << QStringList{"*25*11#40*116##"};
 }
 
 void tst_DeviceCommand::frames()
@@ -287,12 +298,12 @@ void tst_DeviceCommand::refused_data()
     QTest::newRow("unknown key") << light << LIGHT << json(R"({"blink":true})")
                                  << "\"blink\" is not a command.";
     QTest::newRow("key of another kind") << light << LIGHT << json(R"({"level":50})")
-                                         << "A light has no \"level\" command.";
+                                         << "Lights take no \"level\" command.";
     QTest::newRow("unknown key beside a good one") << light << LIGHT
                                                    << json(R"({"on":true,"On":false})")
                                                    << "\"On\" is not a command.";
     QTest::newRow("shutter given on") << int(T::TypeUpDown) << LIGHT << json(R"({"on":true})")
-                                      << "A shutter has no \"on\" command.";
+                                      << "Shutters take no \"on\" command.";
     QTest::newRow("empty") << light << LIGHT << QVariantMap() << "The command is empty.";
     QTest::newRow("device without commands") << int(T::TypeElectricity) << Place{1, -1, -1, -1}
                                              << json(R"({"on":true})")
