@@ -130,6 +130,7 @@ void GatewayBridge::stop()
 void GatewayBridge::onBrokerConnected()
 {
     emit note(QStringLiteral("broker connected"));
+    m_publishedStatus.clear();
     // The broker may have lost everything retained (or is a new one): say it all again.
     publishStatus();
     publishDiscovery();
@@ -155,10 +156,12 @@ void GatewayBridge::onGatewayOffline(const QString& reason)
 
 void GatewayBridge::publishStatus()
 {
-    if (m_stopping)
+    const QByteArray status = m_session->isOnline() ? ONLINE : OFFLINE;
+    // Each failed reconnection reports offline again: the topic changes only when it does.
+    if (m_stopping || status == m_publishedStatus)
         return;
-    m_client->publish(m_settings.topics.status(m_gatewayId),
-                      m_session->isOnline() ? ONLINE : OFFLINE, STATUS_QOS, true);
+    if (m_client->publish(m_settings.topics.status(m_gatewayId), status, STATUS_QOS, true))
+        m_publishedStatus = status;
 }
 
 void GatewayBridge::publishState(int deviceId)

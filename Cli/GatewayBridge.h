@@ -106,6 +106,7 @@ private:
     QElapsedTimer m_clock;
     QString m_projectId;
     QString m_gatewayName;
+    QByteArray m_publishedStatus;
     bool m_stopping = false;
 };
 

@@ -89,6 +89,15 @@ public:
         return m_client.publish(topic, payload, 1, retain);
     }
 
+    /** The messages from @p from on, one a line, for a failure's message. */
+    QByteArray dump(int from = 0) const
+    {
+        QByteArray text;
+        for (int i = qMax(0, from); i < messages.size(); ++i)
+            text += messages.at(i).topic.toUtf8() + ' ' + messages.at(i).payload.left(200) + '\n';
+        return text;
+    }
+
     QList<Received> messages;
 
 private:
@@ -417,15 +426,18 @@ void tst_Bridge::gatewayRestart()
     QVERIFY(watcher.publish(setTopic(0), "{\"on\":true}"));
     QVERIFY(watcher.waitFor(stateTopic(0), hasValue("on", true)) >= 0);
 
+    const int running = watcher.messages.size();
     stopSimulator();
-    const int offline = watcher.waitForPayload(topic("status"), "offline");
+    const int offline = watcher.waitForPayload(topic("status"), "offline", running);
     QVERIFY2(offline >= 0, qPrintable(bridgeLog()));
     // A command while the gateway is away waits for it.
     QVERIFY(watcher.publish(setTopic(2), "{\"position\":\"up\"}"));
     startSimulator();
     const int online = watcher.waitForPayload(topic("status"), "online", offline);
     QVERIFY2(online >= 0, qPrintable(bridgeLog()));
-    QVERIFY(watcher.waitForPayload(topic("event"), "*2*1*41##", offline) >= 0);
+    // (Its event may come before the event connection is back: the state tells instead.)
+    QVERIFY2(watcher.waitFor(stateTopic(2), hasValue("position", "up"), offline) >= 0,
+             watcher.dump(offline).constData());
     // The new gateway's plant starts dark: the state is asked afresh, not remembered.
     QVERIFY(watcher.waitFor(stateTopic(0), hasValue("on", false), online) >= 0);
     QCOMPARE(watcher.find(topic("error"), {}), -1);
@@ -455,10 +467,11 @@ void tst_Bridge::lastWillOnKill()
 {
     startBridge();
     Watcher watcher(m_broker->port(), {"kelvonet/+/status"});
-    QVERIFY(watcher.waitForPayload(topic("status"), "online") >= 0);
+    const int online = watcher.waitForPayload(topic("status"), "online");
+    QVERIFY(online >= 0);
     ::kill(pid_t(m_bridge->processId()), SIGKILL);
     QVERIFY(m_bridge->waitForFinished());
-    const int offline = watcher.waitForPayload(topic("status"), "offline");
+    const int offline = watcher.waitForPayload(topic("status"), "offline", online);
     QVERIFY(offline >= 0);
     Watcher late(m_broker->port(), {"kelvonet/+/status"});
     QVERIFY(late.waitForPayload(topic("status"), "offline") >= 0);
@@ -469,12 +482,15 @@ void tst_Bridge::stopsCleanly()
 {
     startBridge();
     Watcher watcher(m_broker->port(), {"kelvonet/+/status"});
-    QVERIFY(watcher.waitForPayload(topic("status"), "online") >= 0);
+    const int online = watcher.waitForPayload(topic("status"), "online");
+    QVERIFY(online >= 0);
     m_bridge->terminate();
     QTRY_COMPARE_WITH_TIMEOUT(m_bridge->state(), QProcess::NotRunning, WAIT_MS);
     QCOMPARE(m_bridge->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_bridge->exitCode(), 0);
-    QVERIFY(watcher.waitForPayload(topic("status"), "offline") >= 0);
+    QVERIFY(watcher.waitForPayload(topic("status"), "offline", online) >= 0);
+    // Said once, by the bridge itself: the session's own closing adds nothing.
+    QCOMPARE(watcher.messages.size(), online + 2);
 }
 
 void tst_Bridge::commandFloodBounded()
@@ -484,8 +500,9 @@ void tst_Bridge::commandFloodBounded()
     startBridge({"--command-ttl-ms", "1500"});
     Watcher watcher(m_broker->port(), {"kelvonet/#"});
     waitForStates(watcher);
+    const int running = watcher.messages.size();
     stopSimulator();
-    const int offline = watcher.waitForPayload(topic("status"), "offline");
+    const int offline = watcher.waitForPayload(topic("status"), "offline", running);
     QVERIFY(offline >= 0);
     for (int i = 0; i < flood; ++i)
         QVERIFY(watcher.publish(setTopic(0), i % 2 ? "{\"on\":false}" : "{\"on\":true}"));
