@@ -71,11 +71,16 @@ GatewayBridge::GatewayBridge(const Devices::Configuration& configuration, int ga
     connect(m_session, &PlantSession::offline, this, &GatewayBridge::onGatewayOffline);
     connect(m_session, &PlantSession::statesAsked, this, [this] {
         emit note(QStringLiteral("every device asked; states published"));
+        m_asking = false;
         // A meter's unit is known only now: its configuration is worth sending again.
         publishDiscovery();
-        publishAllStates();
+        // Every state once, fresh from the gateway, even where it reads as before.
+        publishAllStates(true);
     });
     connect(m_session, &PlantSession::stateChanged, this, [this](int deviceId) {
+        // While the devices are asked, their states go out together once all are.
+        if (m_asking)
+            return;
         m_changed.insert(deviceId);
         if (!m_changeTimer.isActive())
             m_changeTimer.start();
@@ -131,6 +136,7 @@ void GatewayBridge::onBrokerConnected()
 {
     emit note(QStringLiteral("broker connected"));
     m_publishedStatus.clear();
+    m_retained.clear();
     // The broker may have lost everything retained (or is a new one): say it all again.
     publishStatus();
     publishDiscovery();
@@ -140,6 +146,8 @@ void GatewayBridge::onBrokerConnected()
 void GatewayBridge::onGatewayOnline()
 {
     emit note(QStringLiteral("gateway online"));
+    m_asking = true;
+    m_changed.clear();
     publishStatus();
     // Nothing that has waited past its time is sent now, however late it would be.
     expireCommands();
@@ -164,13 +172,15 @@ void GatewayBridge::publishStatus()
         m_publishedStatus = status;
 }
 
-void GatewayBridge::publishState(int deviceId)
+void GatewayBridge::publishState(int deviceId, bool again)
 {
     const QVariantMap state = m_session->state(deviceId);
     if (state.isEmpty())
         return;
-    m_client->publish(m_settings.topics.state(m_gatewayId, deviceId),
-                      BridgePayloads::state(state), 0, true);
+    const QString topic = m_settings.topics.state(m_gatewayId, deviceId);
+    if (again)
+        m_retained.remove(topic);
+    publishRetained(topic, BridgePayloads::state(state));
 }
 
 void GatewayBridge::publishChangedStates()
@@ -181,12 +191,12 @@ void GatewayBridge::publishChangedStates()
         publishState(deviceId);
 }
 
-void GatewayBridge::publishAllStates()
+void GatewayBridge::publishAllStates(bool again)
 {
     if (!m_client->isConnected())
         return;
     for (int deviceId : m_session->deviceIds())
-        publishState(deviceId);
+        publishState(deviceId, again);
 }
 
 void GatewayBridge::publishDiscovery()
@@ -208,9 +218,17 @@ void GatewayBridge::publishDiscovery()
         device.state = m_session->state(deviceId);
         const QByteArray payload = DiscoveryConfig::payload(m_settings.topics, device);
         if (!payload.isEmpty())
-            m_client->publish(DiscoveryConfig::topic(m_settings.discoveryPrefix, device), payload,
-                              0, true);
+            publishRetained(DiscoveryConfig::topic(m_settings.discoveryPrefix, device), payload);
     }
+}
+
+void GatewayBridge::publishRetained(const QString& topic, const QByteArray& payload)
+{
+    auto it = m_retained.find(topic);
+    if (it != m_retained.end() && it.value() == payload)
+        return;
+    if (m_client->publish(topic, payload, 0, true))
+        m_retained.insert(topic, payload);
 }
 
 void GatewayBridge::publishError(const QString& message, const QString& topic)

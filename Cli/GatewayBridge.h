@@ -5,6 +5,7 @@
 #include "CommandQueue.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -82,11 +83,14 @@ private:
     void onGatewayOnline();
     void onGatewayOffline(const QString& reason);
     void publishStatus();
-    void publishState(int deviceId);
+    /** The state of @p deviceId when it changed, or @p again even when it did not. */
+    void publishState(int deviceId, bool again = false);
     void publishChangedStates();
-    void publishAllStates();
+    void publishAllStates(bool again = false);
     void publishDiscovery();
     void publishError(const QString& message, const QString& topic);
+    /** Publishes a retained message unless the broker holds it from this connection already. */
+    void publishRetained(const QString& topic, const QByteArray& payload);
     void handleCommand(const CommandQueue::Command& command);
     void carryOut(const CommandQueue::Command& command);
     void expireCommands();
@@ -107,7 +111,12 @@ private:
     QString m_projectId;
     QString m_gatewayName;
     QByteArray m_publishedStatus;
+    // What this broker connection has retained, by topic: a state or a configuration per
+    // device at most.
+    QHash<QString, QByteArray> m_retained;
     bool m_stopping = false;
+    // From online to statesAsked: the states are being asked afresh.
+    bool m_asking = false;
 };
 
 } // namespace Cli
