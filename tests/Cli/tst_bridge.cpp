@@ -272,6 +272,15 @@ void tst_Bridge::statesAtStart()
     QCOMPARE(json(first.messages.at(first.find(stateTopic(0), {})).payload),
              QJsonObject({{"on", false}}));
     QTRY_VERIFY_WITH_TIMEOUT(first.find(stateTopic(3), hasValue("setpoint", 20.4)) >= 0, WAIT_MS);
+    // Each state once: after a command's event, everything of the start is in.
+    QVERIFY(first.publish(setTopic(2), "{\"position\":\"down\"}"));
+    QVERIFY(first.waitForPayload(topic("event"), "*2*2*41##") >= 0);
+    for (int i = 0; i < m_devices.size(); ++i) {
+        int count = 0;
+        for (const Received& m : qAsConst(first.messages))
+            count += m.topic == stateTopic(i);
+        QVERIFY2(count == 1 + (i == 2), first.dump().constData());
+    }
 
     // A client that comes later finds them all retained, and the hub's configuration.
     Watcher late(m_broker->port(), {"kelvonet/#", "discovery/#"});
@@ -438,8 +447,11 @@ void tst_Bridge::gatewayRestart()
     // (Its event may come before the event connection is back: the state tells instead.)
     QVERIFY2(watcher.waitFor(stateTopic(2), hasValue("position", "up"), offline) >= 0,
              watcher.dump(offline).constData());
-    // The new gateway's plant starts dark: the state is asked afresh, not remembered.
+    // The new gateway's plant starts dark: the state is asked afresh, not remembered, and
+    // every device's state is said again.
     QVERIFY(watcher.waitFor(stateTopic(0), hasValue("on", false), online) >= 0);
+    for (int i = 1; i < m_devices.size(); ++i)
+        QVERIFY(watcher.waitFor(stateTopic(i), {}, online) >= 0);
     QCOMPARE(watcher.find(topic("error"), {}), -1);
 }
 
