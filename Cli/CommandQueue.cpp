@@ -53,6 +53,13 @@ QList<CommandQueue::Command> CommandQueue::takeExpired(qint64 now)
     return expired;
 }
 
+CommandQueue::Command CommandQueue::takeFirst()
+{
+    Command first = m_commands.takeFirst();
+    m_bytes -= first.bytes();
+    return first;
+}
+
 QList<CommandQueue::Command> CommandQueue::takeAll()
 {
     QList<Command> all;

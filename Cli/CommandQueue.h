@@ -39,6 +39,8 @@ public:
     bool enqueue(const Command& command);
     /** Takes out, oldest first, every command whose deadline is at or before @p now. */
     QList<Command> takeExpired(qint64 now);
+    /** Takes out the oldest command; the queue must not be empty. */
+    Command takeFirst();
     /** Takes out every command, oldest first. */
     QList<Command> takeAll();
     /** The earliest deadline; -1 when empty. */

@@ -23,6 +23,8 @@ using Velmar::Mqtt::MqttClient;
 namespace Velmar {
 namespace Cli {
 
+const int GatewayBridge::MAX_IN_FLIGHT;
+
 namespace {
 
 const QByteArray ONLINE("online");
@@ -88,10 +90,20 @@ GatewayBridge::GatewayBridge(const Devices::Configuration& configuration, int ga
     m_changeTimer.setSingleShot(true);
     m_changeTimer.setInterval(0);
     connect(&m_changeTimer, &QTimer::timeout, this, &GatewayBridge::publishChangedStates);
+    connect(m_session, &PlantSession::frameSent, this, [this] { ++m_inFlight; });
     connect(m_session, &PlantSession::frameReceived, this,
             [this](const KelvoDriver::Message& frame, bool monitor) {
-                if (monitor)
+                if (monitor) {
                     m_client->publish(m_settings.topics.event(m_gatewayId), frame.text.toUtf8());
+                    return;
+                }
+                // The command connection answers each frame in turn: one fewer waits.
+                if (frame.text == KelvoDriver::Message::MSG_ACK
+                    || frame.text == KelvoDriver::Message::MSG_NACK) {
+                    if (m_inFlight > 0)
+                        --m_inFlight;
+                    drainQueue();
+                }
             });
 
     m_expiryTimer.setSingleShot(true);
@@ -149,15 +161,16 @@ void GatewayBridge::onGatewayOnline()
     m_asking = true;
     m_changed.clear();
     publishStatus();
+    m_inFlight = 0;
     // Nothing that has waited past its time is sent now, however late it would be.
     expireCommands();
-    for (const CommandQueue::Command& command : m_queue.takeAll())
-        carryOut(command);
-    m_expiryTimer.stop();
+    drainQueue();
 }
 
 void GatewayBridge::onGatewayOffline(const QString& reason)
 {
+    // The driver sends what it holds again on the new connection; counting starts afresh.
+    m_inFlight = 0;
     emit note(QStringLiteral("gateway offline: %1").arg(Logger::printable(reason)));
     publishStatus();
 }
@@ -308,7 +321,7 @@ void GatewayBridge::onSetMessage(const QString& topic, const QByteArray& payload
 
 void GatewayBridge::handleCommand(const CommandQueue::Command& command)
 {
-    if (m_session->isOnline()) {
+    if (m_session->isOnline() && m_queue.isEmpty() && m_inFlight < MAX_IN_FLIGHT) {
         carryOut(command);
         return;
     }
@@ -336,14 +349,33 @@ void GatewayBridge::carryOut(const CommandQueue::Command& command)
         publishError(error.isEmpty() ? QStringLiteral("command not sent") : error, command.topic);
 }
 
+void GatewayBridge::drainQueue()
+{
+    if (m_queue.isEmpty())
+        return;
+    const qint64 now = m_clock.elapsed();
+    while (!m_stopping && m_session->isOnline() && !m_queue.isEmpty()
+           && m_inFlight < MAX_IN_FLIGHT) {
+        const CommandQueue::Command command = m_queue.takeFirst();
+        if (command.deadline <= now)
+            publishError(expiredMessage(), command.topic);
+        else
+            carryOut(command);
+    }
+    scheduleExpiry();
+}
+
+QString GatewayBridge::expiredMessage() const
+{
+    return QStringLiteral("command expired: it waited %1 ms for gateway %2 (--command-ttl-ms)")
+        .arg(m_settings.commandTtlMs)
+        .arg(m_gatewayId);
+}
+
 void GatewayBridge::expireCommands()
 {
     for (const CommandQueue::Command& command : m_queue.takeExpired(m_clock.elapsed()))
-        publishError(QStringLiteral("command expired: gateway %1 stayed offline for %2 ms "
-                                    "(--command-ttl-ms)")
-                         .arg(m_gatewayId)
-                         .arg(m_settings.commandTtlMs),
-                     command.topic);
+        publishError(expiredMessage(), command.topic);
     scheduleExpiry();
 }
 

@@ -28,14 +28,20 @@ namespace Cli {
  * One gateway of a project on an MQTT broker: its live session (states, events,
  * commands) on one side, its own broker connection on the other, whose last
  * will marks the gateway offline when the bridge dies. Commands for an offline
- * gateway wait in a CommandQueue until it is back or their time is up; every
- * command that cannot be carried out is answered on the error topic.
+ * gateway wait in a CommandQueue until it is back or their time is up, and so
+ * do commands that come faster than the gateway acknowledges them: at most
+ * MAX_IN_FLIGHT frames are handed to the session unanswered, so that a broker
+ * client's flood never grows the driver's queue. Every command that cannot be
+ * carried out is answered on the error topic.
  */
 class GatewayBridge : public QObject
 {
     Q_OBJECT
 
 public:
+    /** Frames sent to the gateway and not yet acknowledged, at most. */
+    static const int MAX_IN_FLIGHT = 64;
+
     struct Settings
     {
         BridgeTopics topics;
@@ -93,6 +99,8 @@ private:
     void publishRetained(const QString& topic, const QByteArray& payload);
     void handleCommand(const CommandQueue::Command& command);
     void carryOut(const CommandQueue::Command& command);
+    void drainQueue();
+    QString expiredMessage() const;
     void expireCommands();
     void scheduleExpiry();
 
@@ -114,6 +122,7 @@ private:
     // What this broker connection has retained, by topic: a state or a configuration per
     // device at most.
     QHash<QString, QByteArray> m_retained;
+    int m_inFlight = 0;
     bool m_stopping = false;
     // From online to statesAsked: the states are being asked afresh.
     bool m_asking = false;

@@ -136,6 +136,7 @@ private slots:
     void lastWillOnKill();
     void stopsCleanly();
     void commandFloodBounded();
+    void floodOfASlowGatewayBounded();
     void cannotStart_data();
     void cannotStart();
 
@@ -146,7 +147,7 @@ private:
     }
     QString stateTopic(int device) const { return topic(m_devices.at(device) + "/state"); }
     QString setTopic(int device) const { return topic(m_devices.at(device) + "/set"); }
-    void startSimulator();
+    void startSimulator(const QStringList& extra = {});
     void stopSimulator();
     void startBridge(const QStringList& extra = {});
     /** Waits for "online" and a state of every device after message @p from. */
@@ -217,15 +218,16 @@ void tst_Bridge::cleanup()
     m_broker.reset();
 }
 
-void tst_Bridge::startSimulator()
+void tst_Bridge::startSimulator(const QStringList& extra)
 {
     m_simulator = std::make_unique<QProcess>();
     // Its trace of every frame is not read: it must not fill a pipe.
     m_simulator->setStandardOutputFile(QProcess::nullDevice());
     m_simulator->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_simulator->start(QStringLiteral(KELVONET),
-                       {"simulate", "--project", m_project, "--port",
-                        QString::number(m_simulatorPort)});
+                       QStringList{"simulate", "--project", m_project, "--port",
+                                   QString::number(m_simulatorPort)}
+                           + extra);
     QVERIFY(m_simulator->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(MosquittoBroker::accepting(m_simulatorPort), WAIT_MS);
 }
@@ -539,6 +541,35 @@ void tst_Bridge::commandFloodBounded()
     QVERIFY(event >= 0);
     QCOMPARE(watcher.messages.at(event).payload, QByteArray("*2*2*41##"));
     QCOMPARE(errors("command"), flood);
+}
+
+void tst_Bridge::floodOfASlowGatewayBounded()
+{
+    // A gateway that never answers: whatever comes faster than it acknowledges waits in the
+    // bridge, bounded, and expires there; the driver is handed a few frames only.
+    const int flood = 400;
+    const int bound = 256;
+    const int inFlight = 64;
+    stopSimulator();
+    startSimulator({"--fault", "never-acknowledge"});
+    startBridge({"--command-ttl-ms", "1500"});
+    Watcher watcher(m_broker->port(), {"kelvonet/#"});
+    const int online = watcher.waitForPayload(topic("status"), "online");
+    QVERIFY2(online >= 0, qPrintable(bridgeLog()));
+    for (int i = 0; i < flood; ++i)
+        QVERIFY(watcher.publish(setTopic(0), i % 2 ? "{\"on\":false}" : "{\"on\":true}"));
+    const auto errors = [&](const QString& text) {
+        int count = 0;
+        for (const Received& m : qAsConst(watcher.messages))
+            count += m.topic == topic("error")
+                     && json(m.payload).value("error").toString().contains(text);
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(errors("command expired"), bound, WAIT_MS);
+    const int dropped = errors("command dropped");
+    QVERIFY2(dropped >= flood - bound - inFlight && dropped < flood - bound,
+             qPrintable(QString::number(dropped)));
+    QCOMPARE(m_bridge->state(), QProcess::Running);
 }
 
 void tst_Bridge::cannotStart_data()

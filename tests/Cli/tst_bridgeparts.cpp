@@ -242,14 +242,19 @@ void tst_BridgeParts::queueExpiry()
         QVERIFY(queue.enqueue(command));
     }
     QCOMPARE(queue.nextDeadline(), qint64(100));
+    const qint64 all = queue.bytes();
+    const CommandQueue::Command first = queue.takeFirst();
+    QCOMPARE(first.topic, QStringLiteral("300"));
+    QCOMPARE(queue.bytes(), all - first.bytes());
+    QVERIFY(queue.enqueue(first));
     QVERIFY(queue.takeExpired(99).isEmpty());
     QCOMPARE(queue.takeExpired(100).size(), 2);
     QCOMPARE(queue.nextDeadline(), qint64(200));
     const QList<CommandQueue::Command> later = queue.takeExpired(1000);
     QCOMPARE(later.size(), 2);
     // Oldest first, whatever the deadlines.
-    QCOMPARE(later.at(0).topic, QStringLiteral("300"));
-    QCOMPARE(later.at(1).topic, QStringLiteral("200"));
+    QCOMPARE(later.at(0).topic, QStringLiteral("200"));
+    QCOMPARE(later.at(1).topic, QStringLiteral("300"));
     QVERIFY(queue.isEmpty());
     QCOMPARE(queue.bytes(), qint64(0));
 }
