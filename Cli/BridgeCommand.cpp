@@ -85,12 +85,14 @@ int BridgeCommand::run(const QStringList& arguments)
             "  error           {\"error\":\"...\",\"topic\":\"...\"} for each command not carried "
             "out\n"
             "  raw/set         a frame sent as given (only with --allow-raw)\n"
-            "Commands for an offline gateway wait, at most %1 commands and %2 KiB per gateway,\n"
-            "for --command-ttl-ms. Discovery configuration for hubs goes under the discovery\n"
+            "Commands for a gateway that is offline, or has %3 frames unanswered, wait (at\n"
+            "most %1 commands and %2 MiB per gateway) for --command-ttl-ms, then are dropped\n"
+            "with an error. Discovery configuration for hubs goes under the discovery\n"
             "prefix. Gateway addresses and passwords come from the project unless given.\n"
             "Exit status: 0 after SIGINT or SIGTERM, 2 when the bridge cannot start.")
             .arg(CommandQueue::MAX_COMMANDS)
-            .arg(CommandQueue::MAX_BYTES / 1024));
+            .arg(CommandQueue::MAX_BYTES / (1024 * 1024))
+            .arg(GatewayBridge::MAX_IN_FLIGHT));
     QCommandLineParser& parser = cli.parser();
     BridgeOptions options;
     options.addTo(parser);

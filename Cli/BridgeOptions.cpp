@@ -69,7 +69,7 @@ BridgeOptions::BridgeOptions()
                        QStringLiteral("Send the frames published on PREFIX/GATEWAY/raw/set as "
                                       "they are (off: any broker user could reach the bus)."))
     , m_commandTtlOption(QStringLiteral("command-ttl-ms"),
-                         QStringLiteral("How long a command waits for an offline gateway before "
+                         QStringLiteral("How long a command waits for its gateway before "
                                         "it is dropped with an error (default %1).")
                              .arg(DEFAULT_COMMAND_TTL_MS),
                          QStringLiteral("N"))
