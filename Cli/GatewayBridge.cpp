@@ -158,6 +158,7 @@ void GatewayBridge::onBrokerConnected()
 void GatewayBridge::onGatewayOnline()
 {
     emit note(QStringLiteral("gateway online"));
+    m_gatewayReported = true;
     m_asking = true;
     m_changed.clear();
     publishStatus();
@@ -171,6 +172,7 @@ void GatewayBridge::onGatewayOffline(const QString& reason)
 {
     // The driver sends what it holds again on the new connection; counting starts afresh.
     m_inFlight = 0;
+    m_gatewayReported = true;
     emit note(QStringLiteral("gateway offline: %1").arg(Logger::printable(reason)));
     publishStatus();
 }
@@ -179,7 +181,9 @@ void GatewayBridge::publishStatus()
 {
     const QByteArray status = m_session->isOnline() ? ONLINE : OFFLINE;
     // Each failed reconnection reports offline again: the topic changes only when it does.
-    if (m_stopping || status == m_publishedStatus)
+    // Before the gateway's first answer either way, the topic keeps what it says (the last
+    // run's end or its will): a start must not flash offline.
+    if (m_stopping || status == m_publishedStatus || !m_gatewayReported)
         return;
     if (m_client->publish(m_settings.topics.status(m_gatewayId), status, STATUS_QOS, true))
         m_publishedStatus = status;

@@ -124,6 +124,7 @@ private:
     QHash<QString, QByteArray> m_retained;
     int m_inFlight = 0;
     bool m_stopping = false;
+    bool m_gatewayReported = false;
     // From online to statesAsked: the states are being asked afresh.
     bool m_asking = false;
 };

@@ -289,6 +289,11 @@ void tst_Bridge::statesAtStart()
     waitForStates(late);
     const int status = late.find(topic("status"), {});
     QVERIFY(late.messages.at(status).retained);
+    // The first watcher saw the status once: online, with no offline before the gateway answered.
+    int statuses = 0;
+    for (const Received& m : qAsConst(first.messages))
+        statuses += m.topic == topic("status");
+    QCOMPARE(statuses, 1);
     for (int i = 0; i < m_devices.size(); ++i)
         QVERIFY(late.messages.at(late.find(stateTopic(i), {})).retained);
     const QStringList components = {"light", "light", "cover", "climate"};
