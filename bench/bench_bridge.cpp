@@ -397,7 +397,7 @@ int main(int argc, char** argv)
         oneGatewayEvents += gatewayEvents;
     double oneBest = 0;
     double fiftyBest = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < ROUNDS; ++round) {
         for (const bool fifty : {false, true}) {
             QStringList extra;
             if (!fifty)
