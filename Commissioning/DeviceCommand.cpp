@@ -47,8 +47,8 @@ enum CommandKind {
 };
 
 // Every command key, in the order keys() lists them and frames() sends them.
-const char* const KEYS[] = {"on", "level", "position", "setpoint", "mode", "volume", "source",
-                            "scenario"};
+const char* const KEYS[]
+    = {"on", "level", "position", "setpoint", "mode", "volume", "source", "scenario"};
 enum KeyBit {
     On = 0x1,
     Level = 0x2,
@@ -138,8 +138,8 @@ QString quoted(const QString& text)
 {
     QString safe;
     for (const QChar c : text.left(MAX_QUOTED)) {
-        const bool control = c.category() == QChar::Other_Control
-                             || c.category() == QChar::Other_Format;
+        const bool control
+            = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
         safe += control ? QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))
                         : QString(c);
     }
@@ -170,9 +170,10 @@ bool readWhole(const QVariant& value, qint64* out)
         return false;
     if (value.type() == QVariant::Double || int(value.type()) == QMetaType::Float) {
         const double number = value.toDouble();
-        if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 1e9)
+        if (!std::isfinite(number) || number != std::floor(number))
             return false;
-        *out = qint64(number);
+        // Far beyond any range asked for; kept within what the conversion can hold.
+        *out = qint64(qBound(-1e12, number, 1e12));
         return true;
     }
     bool ok = false;
@@ -234,10 +235,8 @@ public:
         if (!readWhole(m_command.value(QLatin1String(key)), &number))
             return fail(DeviceCommand::tr("%1 must be a whole number.").arg(quoted(key)));
         if (number < low || number > high)
-            return fail(DeviceCommand::tr("%1 must be from %2 to %3.")
-                            .arg(quoted(key))
-                            .arg(low)
-                            .arg(high));
+            return fail(
+                DeviceCommand::tr("%1 must be from %2 to %3.").arg(quoted(key)).arg(low).arg(high));
         *out = int(number);
         return true;
     }
@@ -249,10 +248,8 @@ public:
         if (!isNumber(value) || !std::isfinite(number))
             return fail(DeviceCommand::tr("%1 must be a finite number.").arg(quoted(key)));
         if (number < low || number > high)
-            return fail(DeviceCommand::tr("%1 must be from %2 to %3.")
-                            .arg(quoted(key))
-                            .arg(low)
-                            .arg(high));
+            return fail(
+                DeviceCommand::tr("%1 must be from %2 to %3.").arg(quoted(key)).arg(low).arg(high));
         *out = number;
         return true;
     }
@@ -313,8 +310,8 @@ bool lightFrames(CommandKind kind, const QString& at, Reader& in, QList<Message>
 
 bool shutterFrames(const QString& at, Reader& in, QList<Message>* out)
 {
-    static const QStringList words = {QStringLiteral("up"), QStringLiteral("down"),
-                                      QStringLiteral("stop")};
+    static const QStringList words
+        = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("stop")};
     QString position;
     if (!in.word("position", words, &position))
         return false;
