@@ -20,7 +20,9 @@
 #include <functional>
 #include <memory>
 
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using TestCommon::MosquittoBroker;
@@ -42,9 +44,12 @@ struct Received
 class Watcher
 {
 public:
-    Watcher(quint16 port, const QStringList& filters)
+    Watcher(quint16 port, const QStringList& filters, const QString& user = QString(),
+            const QString& password = QString())
     {
         m_client.setServer(QStringLiteral("127.0.0.1"), port);
+        if (!user.isEmpty())
+            m_client.setCredentials(user, password);
         for (const QString& filter : filters)
             m_client.subscribe(filter, 1);
         QObject::connect(&m_client, &MqttClient::messageReceived,
@@ -137,6 +142,7 @@ private slots:
     void stopsCleanly();
     void commandFloodBounded();
     void floodOfASlowGatewayBounded();
+    void brokerWithPassword();
     void cannotStart_data();
     void cannotStart();
 
@@ -422,9 +428,12 @@ void tst_Bridge::badCommandGetsError()
 
 void tst_Bridge::rawFrameWithAllowRaw()
 {
-    startBridge({"--allow-raw"});
-    Watcher watcher(m_broker->port(), {"kelvonet/#"});
+    startBridge({"--allow-raw", "--no-discovery"});
+    Watcher watcher(m_broker->port(), {"kelvonet/#", "discovery/#"});
     waitForStates(watcher);
+    // The configuration would have come before the states, on the same connection.
+    for (const Received& m : qAsConst(watcher.messages))
+        QVERIFY2(!m.topic.startsWith(QLatin1String("discovery/")), qPrintable(m.topic));
     QVERIFY(watcher.publish(topic("raw/set"), "*1*1*21##\n"));
     QVERIFY(watcher.waitForPayload(topic("event"), "*1*1*21##") >= 0);
     QVERIFY(watcher.waitFor(stateTopic(0), hasValue("on", true)) >= 0);
@@ -575,6 +584,36 @@ void tst_Bridge::floodOfASlowGatewayBounded()
     QVERIFY2(dropped >= flood - bound - inFlight && dropped < flood - bound,
              qPrintable(QString::number(dropped)));
     QCOMPARE(m_bridge->state(), QProcess::Running);
+}
+
+void tst_Bridge::brokerWithPassword()
+{
+    // A broker that takes only known users: the bridge gets in with the password file's.
+    const QString users = m_broker->filePath(QStringLiteral("users"));
+    QCOMPARE(QProcess::execute(QStringLiteral("mosquitto_passwd"),
+                               {"-c", "-b", users, "bridge", "pass-word 1"}),
+             0);
+    QCOMPARE(QProcess::execute(QStringLiteral("mosquitto_passwd"),
+                               {"-b", users, "watcher", "watch"}),
+             0);
+    m_broker->stop();
+    // Started by root, the broker would become the mosquitto user, who cannot read our files.
+    const passwd* account = ::getpwuid(::geteuid());
+    QVERIFY(account);
+    m_broker->setExtraConfiguration(QStringLiteral("allow_anonymous false\npassword_file %1\n"
+                                                   "user %2\n")
+                                        .arg(users, QString::fromLocal8Bit(account->pw_name)));
+    QVERIFY(m_broker->start());
+    const QString secret = m_dir.filePath(QStringLiteral("broker-password"));
+    QFile file(secret);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("pass-word 1\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    startBridge({"--mqtt-user", "bridge", "--mqtt-password-file", secret});
+    Watcher watcher(m_broker->port(), {"kelvonet/#"}, "watcher", "watch");
+    waitForStates(watcher);
+    QVERIFY(!bridgeLog().contains(QLatin1String("pass-word")));
 }
 
 void tst_Bridge::cannotStart_data()

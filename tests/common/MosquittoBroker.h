@@ -51,6 +51,10 @@ public:
     ~MosquittoBroker() { stop(); }
 
     quint16 port() const { return m_port; }
+    /** Where the broker's files go; a password file may be put there. */
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    /** Lines added to the configuration at the next start(), such as "allow_anonymous false". */
+    void setExtraConfiguration(const QString& lines) { m_extra = lines; }
     bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
 
     /** Starts the broker and waits until it accepts connections; false when it does not. */
@@ -60,9 +64,11 @@ public:
         QFile file(conf);
         if (!m_dir.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
+        // The last of a repeated setting counts: the extra lines may override the defaults.
         file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\n"
-                                  "persistence false\nlog_type error\nlog_type warning\n")
+                                  "persistence false\nlog_type error\nlog_type warning\n%2")
                        .arg(m_port)
+                       .arg(m_extra)
                        .toUtf8());
         file.close();
         m_process = std::make_unique<QProcess>();
@@ -86,6 +92,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_extra;
     quint16 m_port = 0;
     std::unique_ptr<QProcess> m_process;
 };
