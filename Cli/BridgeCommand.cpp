@@ -2,8 +2,8 @@
 #include "BridgeCommand.h"
 
 #include "BridgeOptions.h"
-#include "ConnectionOptions.h"
 #include "CommandQueue.h"
+#include "ConnectionOptions.h"
 #include "GatewayBridge.h"
 #include "SubcommandParser.h"
 
@@ -52,10 +52,10 @@ void onSignal(int)
 
 void printLine(const QString& line)
 {
-    const QByteArray text = QStringLiteral("%1 %2\n")
-                                .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")),
-                                     line)
-                                .toLocal8Bit();
+    const QByteArray text
+        = QStringLiteral("%1 %2\n")
+              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), line)
+              .toLocal8Bit();
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
 }
@@ -165,9 +165,8 @@ int BridgeCommand::run(const QStringList& arguments)
                 return EXIT_CANNOT_RUN;
             }
             host = network.ip();
-            port = network.port() >= 1 && network.port() <= 65535
-                       ? quint16(network.port())
-                       : ConnectionOptions::DEFAULT_PORT;
+            port = network.port() >= 1 && network.port() <= 65535 ? quint16(network.port())
+                                                                  : ConnectionOptions::DEFAULT_PORT;
         }
         const QString password = options.passwordGiven ? options.password : network.password();
         if (!options.hmac && !ConnectionOptions::isNumericPassword(password)) {
@@ -176,8 +175,7 @@ int BridgeCommand::run(const QStringList& arguments)
                            .arg(gateway->id()));
             return EXIT_CANNOT_RUN;
         }
-        auto bridge
-            = std::make_unique<GatewayBridge>(*configuration, gateway->id(), settings);
+        auto bridge = std::make_unique<GatewayBridge>(*configuration, gateway->id(), settings);
         bridge->setGatewayConnection(host, port, options.hmac, password);
         const int id = gateway->id();
         QObject::connect(bridge.get(), &GatewayBridge::note, [id](const QString& line) {

@@ -80,9 +80,9 @@ void BridgeOptions::addTo(QCommandLineParser& parser) const
 {
     parser.addOptions({m_projectOption, m_mqttOption, m_gatewayOption, m_hostOption});
     m_passwordOptions.addTo(parser);
-    parser.addOptions({m_hmacOption, m_mqttUserOption, m_mqttPasswordFileOption,
-                       m_mqttCaFileOption, m_topicPrefixOption, m_noDiscoveryOption,
-                       m_discoveryPrefixOption, m_allowRawOption, m_commandTtlOption});
+    parser.addOptions({m_hmacOption, m_mqttUserOption, m_mqttPasswordFileOption, m_mqttCaFileOption,
+                       m_topicPrefixOption, m_noDiscoveryOption, m_discoveryPrefixOption,
+                       m_allowRawOption, m_commandTtlOption});
 }
 
 bool BridgeOptions::read(const QCommandLineParser& parser, QString* errorMessage)
@@ -169,8 +169,8 @@ bool BridgeOptions::read(const QCommandLineParser& parser, QString* errorMessage
                                               errorMessage))
             return false;
         if (commandTtlMs > MAX_COMMAND_TTL_MS) {
-            *errorMessage = QStringLiteral("--command-ttl-ms is at most %1 (a day)")
-                                .arg(MAX_COMMAND_TTL_MS);
+            *errorMessage
+                = QStringLiteral("--command-ttl-ms is at most %1 (a day)").arg(MAX_COMMAND_TTL_MS);
             return false;
         }
     }

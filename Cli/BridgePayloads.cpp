@@ -44,7 +44,8 @@ bool BridgePayloads::parseCommand(const QByteArray& payload, QVariantMap* comman
         return false;
     }
     if (!document.isObject()) {
-        *error = QStringLiteral("malformed command: a JSON object such as {\"on\":true} is expected");
+        *error
+            = QStringLiteral("malformed command: a JSON object such as {\"on\":true} is expected");
         return false;
     }
     const QJsonObject object = document.object();
@@ -88,8 +89,8 @@ bool BridgePayloads::parseCommand(const QByteArray& payload, QVariantMap* comman
             result.insert(key, value.toString());
             break;
         default:
-            *error = QStringLiteral("value of \"%1\" must be true/false, a number or a text")
-                         .arg(key);
+            *error
+                = QStringLiteral("value of \"%1\" must be true/false, a number or a text").arg(key);
             return false;
         }
     }
@@ -129,9 +130,8 @@ QByteArray BridgePayloads::error(const QString& message, const QString& topic)
     QString quoted = topic;
     if (quoted.size() > MAX_QUOTED_TOPIC)
         quoted = quoted.left(MAX_QUOTED_TOPIC) + QStringLiteral("...");
-    return JsonOutput::compact(
-        QJsonDocument(QJsonObject{{QStringLiteral("error"), message},
-                                  {QStringLiteral("topic"), quoted}}));
+    return JsonOutput::compact(QJsonDocument(
+        QJsonObject{{QStringLiteral("error"), message}, {QStringLiteral("topic"), quoted}}));
 }
 
 QByteArray BridgePayloads::state(const QVariantMap& state)

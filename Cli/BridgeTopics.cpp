@@ -17,10 +17,7 @@ const int MAX_ID_DIGITS = 9;
 
 } // namespace
 
-BridgeTopics::BridgeTopics(const QString& prefix)
-    : m_prefix(prefix)
-{
-}
+BridgeTopics::BridgeTopics(const QString& prefix) : m_prefix(prefix) {}
 
 bool BridgeTopics::isValidPrefix(const QString& prefix, QString* error)
 {
@@ -30,7 +27,8 @@ bool BridgeTopics::isValidPrefix(const QString& prefix, QString* error)
         return false;
     }
     if (prefix.startsWith(QLatin1Char('$'))) {
-        *error = QStringLiteral("the topic prefix must not start with '$' (the broker's own topics)");
+        *error
+            = QStringLiteral("the topic prefix must not start with '$' (the broker's own topics)");
         return false;
     }
     for (const QChar c : prefix) {

@@ -27,7 +27,8 @@ QString idText(const QString& text)
     QString out;
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+        const bool plain
+            = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
         out += plain ? c : QLatin1Char('_');
     }
     return out;
@@ -123,11 +124,11 @@ QByteArray DiscoveryConfig::payload(const BridgeTopics& topics, const Device& de
         {QStringLiteral("payload_available"), ONLINE},
         {QStringLiteral("payload_not_available"), OFFLINE},
         {QStringLiteral("device"),
-         QJsonObject{{QStringLiteral("identifiers"), QJsonArray{nodeId(device)}},
-                     {QStringLiteral("name"),
-                      device.gatewayName.isEmpty()
-                          ? QStringLiteral("Gateway %1").arg(device.gatewayId)
-                          : device.gatewayName}}}};
+         QJsonObject{
+             {QStringLiteral("identifiers"), QJsonArray{nodeId(device)}},
+             {QStringLiteral("name"), device.gatewayName.isEmpty()
+                                          ? QStringLiteral("Gateway %1").arg(device.gatewayId)
+                                          : device.gatewayName}}}};
 
     if (kindComponent == QLatin1String("light")) {
         const QString on = QStringLiteral("{\"on\":true}");
@@ -149,15 +150,18 @@ QByteArray DiscoveryConfig::payload(const BridgeTopics& topics, const Device& de
         }
     } else if (kindComponent == QLatin1String("cover")) {
         config.insert(QStringLiteral("state_topic"), state);
-        config.insert(QStringLiteral("value_template"), QStringLiteral("{{ value_json.position }}"));
+        config.insert(QStringLiteral("value_template"),
+                      QStringLiteral("{{ value_json.position }}"));
         config.insert(QStringLiteral("state_opening"), QStringLiteral("up"));
         config.insert(QStringLiteral("state_closing"), QStringLiteral("down"));
         config.insert(QStringLiteral("state_stopped"), QStringLiteral("stop"));
         if (commands) {
             config.insert(QStringLiteral("command_topic"), set);
             config.insert(QStringLiteral("payload_open"), QStringLiteral("{\"position\":\"up\"}"));
-            config.insert(QStringLiteral("payload_close"), QStringLiteral("{\"position\":\"down\"}"));
-            config.insert(QStringLiteral("payload_stop"), QStringLiteral("{\"position\":\"stop\"}"));
+            config.insert(QStringLiteral("payload_close"),
+                          QStringLiteral("{\"position\":\"down\"}"));
+            config.insert(QStringLiteral("payload_stop"),
+                          QStringLiteral("{\"position\":\"stop\"}"));
         }
     } else if (kindComponent == QLatin1String("climate")) {
         config.insert(QStringLiteral("current_temperature_topic"), state);

@@ -64,9 +64,8 @@ GatewayBridge::GatewayBridge(const Devices::Configuration& configuration, int ga
         }
         emit note(QStringLiteral("broker connection lost: %1").arg(Logger::printable(reason)));
     });
-    connect(m_client, &MqttClient::errorOccurred, this, [this](const QString& message) {
-        emit note(Logger::printable(message));
-    });
+    connect(m_client, &MqttClient::errorOccurred, this,
+            [this](const QString& message) { emit note(Logger::printable(message)); });
     connect(m_client, &MqttClient::messageReceived, this, &GatewayBridge::onSetMessage);
 
     connect(m_session, &PlantSession::online, this, &GatewayBridge::onGatewayOnline);

@@ -195,7 +195,8 @@ void MqttClient::watchSocket()
         // burst is not read one packet per pass of the event loop, up to a bound that
         // leaves the other sockets and timers their turn.
         for (int i = 0; i < MAX_PACKETS_PER_READ; ++i) {
-            if (mosquitto_loop_read(m_mosq, 1) != MOSQ_ERR_SUCCESS || mosquitto_socket(m_mosq) != fd)
+            if (mosquitto_loop_read(m_mosq, 1) != MOSQ_ERR_SUCCESS
+                || mosquitto_socket(m_mosq) != fd)
                 break;
             int pending = 0;
             if (::ioctl(fd, FIONREAD, &pending) != 0 || pending <= 0)

@@ -100,8 +100,7 @@ public:
     }
 
 private:
-    template<typename F>
-    void call(F f)
+    template <typename F> void call(F f)
     {
         QMetaObject::invokeMethod(&m_context, f, Qt::BlockingQueuedConnection);
     }
@@ -224,10 +223,11 @@ public:
     bool waitReady(int gateways)
     {
         return wait([&] {
-            m_err += m_process.readAllStandardError();
-            return m_err.count("every device asked") >= gateways
-                   || m_process.state() != QProcess::Running;
-        }) && m_process.state() == QProcess::Running;
+                   m_err += m_process.readAllStandardError();
+                   return m_err.count("every device asked") >= gateways
+                          || m_process.state() != QProcess::Running;
+               })
+               && m_process.state() == QProcess::Running;
     }
     qint64 pid() const { return m_process.processId(); }
     QByteArray log()
@@ -329,12 +329,12 @@ int main(int argc, char** argv)
             // both rates are of events that reached a reader.
             QProcess monitor;
             int lines = 0;
-            QObject::connect(&monitor, &QProcess::readyReadStandardOutput, [&] {
-                lines += monitor.readAllStandardOutput().count('\n');
-            });
+            QObject::connect(&monitor, &QProcess::readyReadStandardOutput,
+                             [&] { lines += monitor.readAllStandardOutput().count('\n'); });
             monitor.start(QStringLiteral(KELVONET),
-                          {"monitor", "--host", QStringLiteral("127.0.0.1:%1").arg(simulators.port(1)),
-                           "--count", QString::number(EVENTS)});
+                          {"monitor", "--host",
+                           QStringLiteral("127.0.0.1:%1").arg(simulators.port(1)), "--count",
+                           QString::number(EVENTS)});
             if (!wait([&] { return simulators.eventSessions(1) == 1; }))
                 return 1;
             QElapsedTimer timer;
@@ -385,8 +385,7 @@ int main(int argc, char** argv)
                 directBest / bridgeBest, EVENTS / directBest);
     std::printf("bridge memory: %ld KiB after round 1, %ld KiB after round %d; ratio %.2f "
                 "(target <= 1.1: flat)\n",
-                firstRss, lastRss, ROUNDS, firstRss > 0 ? double(lastRss) / firstRss : 0.0,
-                ROUNDS);
+                firstRss, lastRss, ROUNDS, firstRss > 0 ? double(lastRss) / firstRss : 0.0, ROUNDS);
 
     // 2. CPU per event: one bridge for 50 gateways against one for one gateway.
     const int totalEvents = GATEWAYS * EVENTS_PER_GATEWAY;

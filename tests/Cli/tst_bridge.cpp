@@ -22,8 +22,8 @@
 
 #include <pwd.h>
 #include <signal.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using TestCommon::MosquittoBroker;
 using Velmar::Mqtt::MqttClient;
@@ -116,7 +116,8 @@ QJsonObject json(const QByteArray& payload)
 
 std::function<bool(const Received&)> hasValue(const QString& key, const QVariant& value)
 {
-    return [key, value](const Received& m) { return json(m.payload).value(key).toVariant() == value; };
+    return
+        [key, value](const Received& m) { return json(m.payload).value(key).toVariant() == value; };
 }
 
 } // namespace
@@ -175,7 +176,8 @@ private:
 void tst_Bridge::initTestCase()
 {
     if (!MosquittoBroker::isInstalled())
-        QSKIP("mosquitto is not installed (scripts/deps.sh installs it): no broker to test against");
+        QSKIP(
+            "mosquitto is not installed (scripts/deps.sh installs it): no broker to test against");
     QVERIFY(m_dir.isValid());
     m_project = m_dir.filePath(QStringLiteral("site.wdprj"));
     m_simulatorPort = MosquittoBroker::freePort();
@@ -230,10 +232,10 @@ void tst_Bridge::startSimulator(const QStringList& extra)
     // Its trace of every frame is not read: it must not fill a pipe.
     m_simulator->setStandardOutputFile(QProcess::nullDevice());
     m_simulator->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_simulator->start(QStringLiteral(KELVONET),
-                       QStringList{"simulate", "--project", m_project, "--port",
-                                   QString::number(m_simulatorPort)}
-                           + extra);
+    m_simulator->start(
+        QStringLiteral(KELVONET),
+        QStringList{"simulate", "--project", m_project, "--port", QString::number(m_simulatorPort)}
+            + extra);
     QVERIFY(m_simulator->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(MosquittoBroker::accepting(m_simulatorPort), WAIT_MS);
 }
@@ -309,9 +311,10 @@ void tst_Bridge::statesAtStart()
             return m.topic.startsWith("discovery/" + components.at(i) + "/kelvonet_")
                    && m.topic.endsWith("_" + m_gateway + "/" + m_devices.at(i) + "/config");
         };
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(late.messages.cbegin(), late.messages.cend(), isDevice),
-                                 WAIT_MS);
-        const Received config = *std::find_if(late.messages.cbegin(), late.messages.cend(), isDevice);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(late.messages.cbegin(), late.messages.cend(), isDevice), WAIT_MS);
+        const Received config
+            = *std::find_if(late.messages.cbegin(), late.messages.cend(), isDevice);
         QVERIFY(config.retained);
         QCOMPARE(json(config.payload).value("name").toString(), names.at(i));
         QCOMPARE(json(config.payload).value("state_topic").toString()
@@ -331,15 +334,15 @@ void tst_Bridge::commandBringsEventAndState_data()
     QTest::addColumn<QByteArray>("event");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("light on") << 0 << QByteArray("{\"on\":true}") << QByteArray("*1*1*21##")
-                              << "on" << QVariant(true);
+    QTest::newRow("light on") << 0 << QByteArray("{\"on\":true}") << QByteArray("*1*1*21##") << "on"
+                              << QVariant(true);
     QTest::newRow("dimmer level") << 1 << QByteArray("{\"level\":40}")
                                   << QByteArray("*#1*22*#1*140*0##") << "level" << QVariant(40);
     QTest::newRow("shutter up") << 2 << QByteArray("{\"position\":\"up\"}")
                                 << QByteArray("*2*1*41##") << "position" << QVariant("up");
-    QTest::newRow("zone setpoint") << 3 << QByteArray("{\"setpoint\":21.5}")
-                                   << QByteArray("*#4*1*14*0215*3##") << "setpoint"
-                                   << QVariant(21.5);
+    QTest::newRow("zone setpoint")
+        << 3 << QByteArray("{\"setpoint\":21.5}") << QByteArray("*#4*1*14*0215*3##") << "setpoint"
+        << QVariant(21.5);
 }
 
 void tst_Bridge::commandBringsEventAndState()
@@ -370,22 +373,22 @@ void tst_Bridge::badCommandGetsError_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("malformed") << "0" << QByteArray("{\"on\":tru") << false << "malformed command";
     QTest::newRow("not an object") << "0" << QByteArray("[true]") << false << "JSON object";
-    QTest::newRow("binary garbage") << "0" << QByteArray("\x00\xff\x01", 3) << false
-                                    << "malformed command";
+    QTest::newRow("binary garbage")
+        << "0" << QByteArray("\x00\xff\x01", 3) << false << "malformed command";
     QTest::newRow("wrong type") << "0" << QByteArray("{\"on\":\"yes\"}") << false
                                 << "\"on\" must be true or false";
     QTest::newRow("out of range") << "1" << QByteArray("{\"level\":150}") << false
                                   << "\"level\" must be from 0 to 100";
-    QTest::newRow("not a whole number") << "1" << QByteArray("{\"level\":40.5}") << false
-                                        << "whole number";
+    QTest::newRow("not a whole number")
+        << "1" << QByteArray("{\"level\":40.5}") << false << "whole number";
     QTest::newRow("wrong kind") << "0" << QByteArray("{\"position\":\"up\"}") << false
                                 << "no \"position\" command";
-    QTest::newRow("unknown device") << "99999" << QByteArray("{\"on\":true}") << false
-                                    << "is not a device of gateway";
-    QTest::newRow("not a device id") << "lamp" << QByteArray("{\"on\":true}") << false
-                                     << "unknown device";
-    QTest::newRow("raw without --allow-raw") << "raw" << QByteArray("*1*1*21##") << false
-                                             << "--allow-raw";
+    QTest::newRow("unknown device")
+        << "99999" << QByteArray("{\"on\":true}") << false << "is not a device of gateway";
+    QTest::newRow("not a device id")
+        << "lamp" << QByteArray("{\"on\":true}") << false << "unknown device";
+    QTest::newRow("raw without --allow-raw")
+        << "raw" << QByteArray("*1*1*21##") << false << "--allow-raw";
     QTest::newRow("retained") << "0" << QByteArray("{\"on\":true}") << true
                               << "retained command ignored";
 }
@@ -398,8 +401,8 @@ void tst_Bridge::badCommandGetsError()
     QFETCH(QString, error);
     bool isIndex = false;
     const int index = device.toInt(&isIndex);
-    const QString set = topic((isIndex && index < m_devices.size() ? m_devices.at(index) : device)
-                              + "/set");
+    const QString set
+        = topic((isIndex && index < m_devices.size() ? m_devices.at(index) : device) + "/set");
     Watcher watcher(m_broker->port(), {"kelvonet/#"});
     QVERIFY(watcher.waitConnected());
     // A retained command is on the broker before the bridge subscribes, as after a restart.
@@ -593,9 +596,9 @@ void tst_Bridge::brokerWithPassword()
     QCOMPARE(QProcess::execute(QStringLiteral("mosquitto_passwd"),
                                {"-c", "-b", users, "bridge", "pass-word 1"}),
              0);
-    QCOMPARE(QProcess::execute(QStringLiteral("mosquitto_passwd"),
-                               {"-b", users, "watcher", "watch"}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("mosquitto_passwd"), {"-b", users, "watcher", "watch"}),
+        0);
     m_broker->stop();
     // Started by root, the broker would become the mosquitto user, who cannot read our files.
     const passwd* account = ::getpwuid(::geteuid());

@@ -86,8 +86,8 @@ void tst_BridgeParts::setTopic_data()
     QTest::newRow("overflow") << "p/q/7/99999999999/set" << int(BridgeTopics::SetBadDevice) << -1;
     QTest::newRow("empty device") << "p/q/7//set" << int(BridgeTopics::SetBadDevice) << -1;
     QTest::newRow("other gateway") << "p/q/8/12/set" << int(BridgeTopics::SetNone) << -1;
-    QTest::newRow("gateway prefix of another") << "p/q/77/12/set" << int(BridgeTopics::SetNone)
-                                               << -1;
+    QTest::newRow("gateway prefix of another")
+        << "p/q/77/12/set" << int(BridgeTopics::SetNone) << -1;
     QTest::newRow("state") << "p/q/7/12/state" << int(BridgeTopics::SetNone) << -1;
     QTest::newRow("deeper") << "p/q/7/1/2/set" << int(BridgeTopics::SetNone) << -1;
     QTest::newRow("too short") << "p/q/7/set" << int(BridgeTopics::SetNone) << -1;
@@ -276,10 +276,10 @@ void tst_BridgeParts::discovery_data()
                                           {"payload_off", "{\"on\":false}"}};
     QTest::newRow("dimmer") << int(StateQuery::KindDimmer100) << QStringList{"on", "level"}
                             << QVariantMap() << "light"
-                            << QVariantMap{{"brightness_command_topic", set},
-                                           {"brightness_scale", 100},
-                                           {"brightness_command_template",
-                                            "{\"level\":{{ value }}}"}};
+                            << QVariantMap{
+                                   {"brightness_command_topic", set},
+                                   {"brightness_scale", 100},
+                                   {"brightness_command_template", "{\"level\":{{ value }}}"}};
     QTest::newRow("shutter") << int(StateQuery::KindShutter) << QStringList{"position"}
                              << QVariantMap() << "cover"
                              << QVariantMap{{"command_topic", set},
@@ -299,9 +299,9 @@ void tst_BridgeParts::discovery_data()
     QTest::newRow("movement") << int(StateQuery::KindMovementSensor) << QStringList()
                               << QVariantMap() << "binary_sensor"
                               << QVariantMap{{"device_class", "motion"}};
-    QTest::newRow("scenario: nothing to show") << int(StateQuery::KindSkipped)
-                                               << QStringList{"scenario"} << QVariantMap() << ""
-                                               << QVariantMap();
+    QTest::newRow("scenario: nothing to show")
+        << int(StateQuery::KindSkipped) << QStringList{"scenario"} << QVariantMap() << ""
+        << QVariantMap();
 }
 
 void tst_BridgeParts::discovery()
@@ -356,12 +356,18 @@ void tst_BridgeParts::secretFile_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("secret");
     QTest::addColumn<QString>("error");
-    QTest::newRow("owner only") << 0600 << QByteArray("s3cret\nignored\n") << "s3cret" << "";
-    QTest::newRow("group may read") << 0640 << QByteArray("s3cret\r\n") << "s3cret" << "";
-    QTest::newRow("no line end") << 0400 << QByteArray("s3cret") << "s3cret" << "";
-    QTest::newRow("everyone reads") << 0644 << QByteArray("s") << "" << "every user may read it";
-    QTest::newRow("group writes") << 0620 << QByteArray("s") << "" << "other users may write it";
-    QTest::newRow("others write") << 0602 << QByteArray("s") << "" << "other users may write it";
+    QTest::newRow("owner only") << 0600 << QByteArray("s3cret\nignored\n") << "s3cret"
+                                << "";
+    QTest::newRow("group may read") << 0640 << QByteArray("s3cret\r\n") << "s3cret"
+                                    << "";
+    QTest::newRow("no line end") << 0400 << QByteArray("s3cret") << "s3cret"
+                                 << "";
+    QTest::newRow("everyone reads") << 0644 << QByteArray("s") << ""
+                                    << "every user may read it";
+    QTest::newRow("group writes") << 0620 << QByteArray("s") << ""
+                                  << "other users may write it";
+    QTest::newRow("others write") << 0602 << QByteArray("s") << ""
+                                  << "other users may write it";
 }
 
 void tst_BridgeParts::secretFile()
@@ -385,8 +391,8 @@ void tst_BridgeParts::secretFile()
 
     QVERIFY(!BridgeOptions::readSecretFile(dir.path(), &read, &message));
     QVERIFY2(message.contains(QStringLiteral("not a regular file")), qPrintable(message));
-    QVERIFY(!BridgeOptions::readSecretFile(dir.filePath(QStringLiteral("missing")), &read,
-                                           &message));
+    QVERIFY(
+        !BridgeOptions::readSecretFile(dir.filePath(QStringLiteral("missing")), &read, &message));
 }
 
 QTEST_GUILESS_MAIN(tst_BridgeParts)

@@ -44,10 +44,7 @@ public:
         return socket.waitForConnected(1000);
     }
 
-    MosquittoBroker()
-        : m_port(freePort())
-    {
-    }
+    MosquittoBroker() : m_port(freePort()) {}
     ~MosquittoBroker() { stop(); }
 
     quint16 port() const { return m_port; }
