@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <cstring>
+
+#include <signal.h>
 #include <memory>
 
 using Velmar::Log::Logger;
@@ -61,6 +63,7 @@ private slots:
     void lastWillOnKill();
     void reconnectAfterBrokerRestart();
     void connectWhenBrokerStartsLate();
+    void unsentBytesBoundedWhileBrokerStalls();
 
 private:
     void startBroker();
@@ -276,6 +279,42 @@ void TstMqttClient::connectWhenBrokerStartsLate()
     client->connectToBroker();
     startBroker();
     QTRY_COMPARE_WITH_TIMEOUT(up.count(), 1, TIMEOUT_MS);
+    QVERIFY(client->isConnected());
+}
+
+void TstMqttClient::unsentBytesBoundedWhileBrokerStalls()
+{
+    auto client = newClient();
+    QSignalSpy up(client.get(), &MqttClient::connected);
+    client->connectToBroker();
+    QTRY_COMPARE_WITH_TIMEOUT(up.count(), 1, TIMEOUT_MS);
+    QStringList warnings;
+    const Logger::LineHandler previous = Logger::setLineHandler(
+        [&warnings](Logger::Severity severity, const QString& text) {
+            if (severity == Logger::Warning)
+                warnings << text;
+        });
+    const auto restore = qScopeGuard([&previous] { Logger::setLineHandler(previous); });
+
+    // A broker that holds the connection open and reads nothing: the kernel's buffers
+    // fill, then the library's queue would grow for as long as messages are published.
+    const qint64 broker = m_broker->processId();
+    QVERIFY(broker > 0);
+    QCOMPARE(::kill(pid_t(broker), SIGSTOP), 0);
+    const auto resume = qScopeGuard([broker] { ::kill(pid_t(broker), SIGCONT); });
+    const QByteArray payload(1024, 'p');
+    const qint64 most = 256 * 1024 * 1024;
+    qint64 accepted = 0;
+    while (accepted < most && client->publish(QStringLiteral("kelvonet/stall"), payload))
+        accepted += payload.size();
+    QVERIFY2(accepted < most, "every message was taken");
+    QVERIFY(accepted >= MqttClient::MAX_UNSENT_BYTES / 2);
+    QVERIFY(!client->publish(QStringLiteral("kelvonet/stall"), payload));
+    QCOMPARE(warnings.size(), 1);
+
+    // Once the broker reads again, the queue empties and publishing goes on.
+    QCOMPARE(::kill(pid_t(broker), SIGCONT), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(client->publish(QStringLiteral("kelvonet/stall"), payload), TIMEOUT_MS);
     QVERIFY(client->isConnected());
 }
 

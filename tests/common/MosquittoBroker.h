@@ -53,6 +53,7 @@ public:
     /** Lines added to the configuration at the next start(), such as "allow_anonymous false". */
     void setExtraConfiguration(const QString& lines) { m_extra = lines; }
     bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
 
     /** Starts the broker and waits until it accepts connections; false when it does not. */
     bool start()
