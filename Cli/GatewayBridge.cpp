@@ -259,7 +259,8 @@ void GatewayBridge::onSetMessage(const QString& topic, const QByteArray& payload
     int deviceId = -1;
     const BridgeTopics::SetTarget target
         = m_settings.topics.parseSet(topic, m_gatewayId, &deviceId);
-    if (target == BridgeTopics::SetNone)
+    // An empty message is how a client clears what it retained there: no command at all.
+    if (target == BridgeTopics::SetNone || payload.isEmpty())
         return;
     // A retained command would be carried out again at every start of the bridge.
     if (retained) {

@@ -427,6 +427,11 @@ void tst_Bridge::badCommandGetsError()
     QVERIFY(event >= 0);
     QCOMPARE(watcher.messages.at(event).payload, QByteArray("*2*2*41##"));
     QCOMPARE(m_bridge->state(), QProcess::Running);
+    // One error, for the bad command: clearing a retained command is no command.
+    int errors = 0;
+    for (const Received& m : qAsConst(watcher.messages))
+        errors += m.topic == topic("error");
+    QCOMPARE(errors, 1);
 }
 
 void tst_Bridge::rawFrameWithAllowRaw()
