@@ -6,6 +6,11 @@
 #include "common/MosquittoBroker.h"
 #include "common/ProcessRunner.h"
 
+#include <Commissioning/DeviceFactory.h>
+#include <Devices/Configuration.h>
+#include <Devices/DeviceAddress.h>
+#include <Devices/Serialization/XmlSerializer.h>
+#include <Devices/WebServerDeviceProperties.h>
 #include <Mqtt/MqttClient.h>
 
 #include <QFile>
@@ -144,6 +149,7 @@ private slots:
     void commandFloodBounded();
     void floodOfASlowGatewayBounded();
     void brokerWithPassword();
+    void everyGatewayOfTheProject();
     void cannotStart_data();
     void cannotStart();
 
@@ -622,6 +628,66 @@ void tst_Bridge::brokerWithPassword()
     Watcher watcher(m_broker->port(), {"kelvonet/#"}, "watcher", "watch");
     waitForStates(watcher);
     QVERIFY(!bridgeLog().contains(QLatin1String("pass-word")));
+}
+
+void tst_Bridge::everyGatewayOfTheProject()
+{
+    // Two gateways, a light each at the same WHERE: one process bridges both, apart.
+    using namespace Velmar;
+    Devices::Configuration configuration(true, QSet<int>());
+    const quint16 ports[] = {MosquittoBroker::freePort(), MosquittoBroker::freePort()};
+    QStringList gateways;
+    QStringList lights;
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(configuration.addDevice(Devices::WebServerDeviceProperties(
+            -1, Devices::DeviceNetworkAddress("127.0.0.1", QString(), ports[i]), true,
+            QStringLiteral("Gateway %1").arg(i))));
+        const int gateway = configuration.webServers().at(i)->id();
+        auto light = Commissioning::DeviceFactory::create(
+            2003, Devices::DeviceAddress(2, 1, 3, 1, 0, {}), QStringLiteral("Light %1").arg(i));
+        QVERIFY(configuration.addDevice(gateway, light.get()));
+        gateways << QString::number(gateway);
+        lights << QString::number(light.release()->id());
+    }
+    const QString project = m_dir.filePath(QStringLiteral("two.wdprj"));
+    QVERIFY(Devices::Serialization::XmlSerializer::write(configuration, project));
+    std::unique_ptr<QProcess> simulators[2];
+    for (int i = 0; i < 2; ++i) {
+        simulators[i] = std::make_unique<QProcess>();
+        simulators[i]->setStandardOutputFile(QProcess::nullDevice());
+        simulators[i]->start(QStringLiteral(KELVONET),
+                             {"simulate", "--project", project, "--gateway", gateways.at(i),
+                              "--port", QString::number(ports[i])});
+        QVERIFY(simulators[i]->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(MosquittoBroker::accepting(ports[i]), WAIT_MS);
+    }
+    m_bridge = std::make_unique<QProcess>();
+    m_bridge->start(QStringLiteral(KELVONET),
+                    {"bridge", "--project", project, "--mqtt",
+                     QStringLiteral("127.0.0.1:%1").arg(m_broker->port())});
+    QVERIFY(m_bridge->waitForStarted());
+    Watcher watcher(m_broker->port(), {"kelvonet/#"});
+    for (int i = 0; i < 2; ++i) {
+        const QString base = QStringLiteral("kelvonet/%1/").arg(gateways.at(i));
+        QVERIFY2(watcher.waitForPayload(base + "status", "online") >= 0, qPrintable(bridgeLog()));
+        QVERIFY(watcher.waitFor(base + lights.at(i) + "/state", hasValue("on", false)) >= 0);
+    }
+    const int before = watcher.messages.size();
+    const QString second = QStringLiteral("kelvonet/%1/").arg(gateways.at(1));
+    QVERIFY(watcher.publish(second + lights.at(1) + "/set", "{\"on\":true}"));
+    QVERIFY(watcher.waitFor(second + lights.at(1) + "/state", hasValue("on", true), before) >= 0);
+    QVERIFY(watcher.waitForPayload(second + "event", "*1*1*21##", before) >= 0);
+    // The other gateway's light was not touched: its own command goes to its own plant.
+    const QString first = QStringLiteral("kelvonet/%1/").arg(gateways.at(0));
+    QVERIFY(watcher.publish(first + lights.at(0) + "/set", "{\"on\":false}"));
+    const int event = watcher.waitFor(first + "event", {}, before);
+    QVERIFY(event >= 0);
+    QCOMPARE(watcher.messages.at(event).payload, QByteArray("*1*0*21##"));
+    QCOMPARE(watcher.find(first + lights.at(0) + "/state", {}, before), -1);
+    for (auto& simulator : simulators) {
+        simulator->kill();
+        simulator->waitForFinished();
+    }
 }
 
 void tst_Bridge::cannotStart_data()
