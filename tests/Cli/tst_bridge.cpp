@@ -539,7 +539,9 @@ void tst_Bridge::commandFloodBounded()
 {
     const int flood = 300;
     const int bound = 256;
-    startBridge({"--command-ttl-ms", "1500"});
+    // Long enough for the whole flood to arrive before the first command expires, even in
+    // the sanitizer build: the queue is full when the last ones come.
+    startBridge({"--command-ttl-ms", "2500"});
     Watcher watcher(m_broker->port(), {"kelvonet/#"});
     waitForStates(watcher);
     const int running = watcher.messages.size();
@@ -580,7 +582,7 @@ void tst_Bridge::floodOfASlowGatewayBounded()
     const int inFlight = 64;
     stopSimulator();
     startSimulator({"--fault", "never-acknowledge"});
-    startBridge({"--command-ttl-ms", "1500"});
+    startBridge({"--command-ttl-ms", "2500"});
     Watcher watcher(m_broker->port(), {"kelvonet/#"});
     const int online = watcher.waitForPayload(topic("status"), "online");
     QVERIFY2(online >= 0, qPrintable(bridgeLog()));
