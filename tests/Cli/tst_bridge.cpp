@@ -84,8 +84,10 @@ public:
                 int from = 0)
     {
         int index = -1;
-        QTest::qWaitFor([&] { return (index = find(topic, accept, from)) >= 0; }, WAIT_MS);
-        return index;
+        // The index says whether it came: -1 after the wait.
+        const bool found
+            = QTest::qWaitFor([&] { return (index = find(topic, accept, from)) >= 0; }, WAIT_MS);
+        return found ? index : -1;
     }
 
     int waitForPayload(const QString& topic, const QByteArray& payload, int from = 0)
