@@ -148,10 +148,12 @@ void GatewayBridge::onBrokerConnected()
     emit note(QStringLiteral("broker connected"));
     m_publishedStatus.clear();
     m_retained.clear();
-    // The broker may have lost everything retained (or is a new one): say it all again.
+    // The broker may have lost everything retained (or is a new one): say it all again;
+    // while the devices are being asked, their states follow once they all are.
     publishStatus();
     publishDiscovery();
-    publishAllStates();
+    if (!m_asking)
+        publishAllStates();
 }
 
 void GatewayBridge::onGatewayOnline()
