@@ -174,6 +174,8 @@ void GatewayBridge::onGatewayOffline(const QString& reason)
     // The driver sends what it holds again on the new connection; counting starts afresh.
     m_inFlight = 0;
     m_gatewayReported = true;
+    // An asking cut short ends here: what is known is what a new broker gets.
+    m_asking = false;
     emit note(QStringLiteral("gateway offline: %1").arg(Logger::printable(reason)));
     publishStatus();
 }
