@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include "BridgeCommand.h"
 #include "KelvoVersion.h"
 #include "MonitorCommand.h"
 #include "ParseCommand.h"
@@ -32,6 +33,7 @@ const Subcommand SUBCOMMANDS[] = {
     {"run", "Run a script of frames with their expected answers and events", &RunCommand::run},
     {"simulate", "Run a simulated gateway", &SimulateCommand::run},
     {"project", "Inspect, create and convert project files", &ProjectCommand::run},
+    {"bridge", "Bridge a project's gateways to an MQTT broker", &BridgeCommand::run},
 };
 
 void printUsage(FILE* out)

@@ -10,12 +10,19 @@
 
 #include <mutex>
 
+#include <sys/ioctl.h>
+
 namespace Velmar {
 namespace Mqtt {
 
 using Log::Logger;
 
 namespace {
+
+// Packets read on one wake-up of the read notifier at most.
+const int MAX_PACKETS_PER_READ = 256;
+// A publish packet's header and length fields, at most.
+const int PACKET_OVERHEAD = 8;
 
 QString errorText(int rc)
 {
@@ -130,8 +137,20 @@ bool MqttClient::publish(const QString& topic, const QByteArray& payload, int qo
     if (!m_connected || payload.size() > MAX_PAYLOAD)
         return false;
     const QByteArray t = topic.toUtf8();
+    // The library queues whatever the socket does not take at once, without a bound.
+    const qint64 size = qint64(payload.size()) + t.size() + PACKET_OVERHEAD;
+    if (m_unsentBytes + size > MAX_UNSENT_BYTES) {
+        if (!m_refusing)
+            Logger(Logger::Warning) << "MQTT broker" << Logger::printable(m_host)
+                                    << "does not keep up: messages dropped until"
+                                    << QString::number(m_unsentBytes) << "bytes are sent";
+        m_refusing = true;
+        return false;
+    }
     const int rc = mosquitto_publish(m_mosq, nullptr, t.constData(), payload.size(),
                                      payload.constData(), qos, retain);
+    if (rc == MOSQ_ERR_SUCCESS)
+        m_unsentBytes += size;
     afterIo();
     return rc == MOSQ_ERR_SUCCESS;
 }
@@ -185,8 +204,18 @@ void MqttClient::watchSocket()
 {
     const int fd = mosquitto_socket(m_mosq);
     m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, [this] {
-        mosquitto_loop_read(m_mosq, 1);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, [this, fd] {
+        // The library reads one packet a call: go on while more has arrived, so that a
+        // burst is not read one packet per pass of the event loop, up to a bound that
+        // leaves the other sockets and timers their turn.
+        for (int i = 0; i < MAX_PACKETS_PER_READ; ++i) {
+            if (mosquitto_loop_read(m_mosq, 1) != MOSQ_ERR_SUCCESS
+                || mosquitto_socket(m_mosq) != fd)
+                break;
+            int pending = 0;
+            if (::ioctl(fd, FIONREAD, &pending) != 0 || pending <= 0)
+                break;
+        }
         afterIo();
     });
     m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
@@ -218,8 +247,13 @@ void MqttClient::afterIo()
         connectionLost(tr("connection closed"));
         return;
     }
+    const bool unsent = mosquitto_want_write(m_mosq);
+    if (!unsent) {
+        m_unsentBytes = 0;
+        m_refusing = false;
+    }
     if (m_writeNotifier)
-        m_writeNotifier->setEnabled(mosquitto_want_write(m_mosq));
+        m_writeNotifier->setEnabled(unsent);
 }
 
 void MqttClient::connectionLost(const QString& reason)
@@ -252,6 +286,9 @@ void MqttClient::handleConnack(int rc)
     }
     m_connected = true;
     m_retryMs = FIRST_RETRY_MS;
+    // A new connection starts with an empty queue.
+    m_unsentBytes = 0;
+    m_refusing = false;
     for (auto it = m_subscriptions.cbegin(); it != m_subscriptions.cend(); ++it)
         mosquitto_subscribe(m_mosq, nullptr, it.key().toUtf8().constData(), it.value());
     emit connected();

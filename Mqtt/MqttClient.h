@@ -41,6 +41,12 @@ class MQTT_EXPORT MqttClient : public QObject
 public:
     /** Larger payloads are refused when published and dropped when received. */
     static constexpr int MAX_PAYLOAD = 256 * 1024;
+    /**
+     * Published bytes the broker has not taken yet, at most: beyond them publish()
+     * refuses, so that a broker that reads slowly or not at all cannot make the
+     * client's memory grow without bound.
+     */
+    static constexpr qint64 MAX_UNSENT_BYTES = 16 * 1024 * 1024;
     static constexpr int FIRST_RETRY_MS = 1000;
     static constexpr int LAST_RETRY_MS = 30000;
 
@@ -61,7 +67,10 @@ public:
     void disconnectFromBroker();
     bool isConnected() const;
 
-    /** False when not connected, the topic is invalid or the payload is too big. */
+    /**
+     * False when not connected, the topic is invalid, the payload is too big or
+     * MAX_UNSENT_BYTES wait to be sent already.
+     */
     bool publish(const QString& topic, const QByteArray& payload, int qos = 0, bool retain = false);
     /** Remembered, and sent now when connected; false for an invalid filter or qos. */
     bool subscribe(const QString& filter, int qos = 0);
@@ -98,6 +107,9 @@ private:
     int m_retryMs = FIRST_RETRY_MS;
     bool m_wanted = false;
     bool m_connected = false;
+    // Handed to the library since its queue was last empty (written to the socket).
+    qint64 m_unsentBytes = 0;
+    bool m_refusing = false;
     QMap<QString, int> m_subscriptions;
 };
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include "common/MosquittoBroker.h"
 #include "Log/Logger.h"
 #include "Mqtt/MqttClient.h"
 
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <cstring>
+
+#include <signal.h>
 #include <memory>
 
 using Velmar::Log::Logger;
@@ -21,24 +24,9 @@ using Velmar::Mqtt::MqttClient;
 
 namespace {
 
-const char BROKER[] = "/usr/sbin/mosquitto";
 const char WILL_HELPER[] = "--will-helper";
 // Generous: the sanitizer build runs several times slower, and a reconnection waits 1 s first.
 const int TIMEOUT_MS = 30000;
-
-quint16 freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
-bool accepting(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(1000);
-}
 
 /** Connects with a will on TOPIC, prints "ready" once connected and runs until killed. */
 int runWillHelper(int argc, char** argv)
@@ -75,41 +63,25 @@ private slots:
     void lastWillOnKill();
     void reconnectAfterBrokerRestart();
     void connectWhenBrokerStartsLate();
+    void unsentBytesBoundedWhileBrokerStalls();
 
 private:
     void startBroker();
     void stopBroker();
     std::unique_ptr<MqttClient> newClient();
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestCommon::MosquittoBroker> m_broker;
     quint16 m_port = 0;
-    std::unique_ptr<QProcess> m_broker;
 };
 
 void TstMqttClient::startBroker()
 {
-    const QString conf = m_dir.filePath(QStringLiteral("mosquitto.conf"));
-    QFile file(conf);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n"
-                              "log_type error\nlog_type warning\n")
-                   .arg(m_port)
-                   .toUtf8());
-    file.close();
-    m_broker = std::make_unique<QProcess>();
-    m_broker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_broker->start(QString::fromLatin1(BROKER), {QStringLiteral("-c"), conf});
-    QVERIFY2(m_broker->waitForStarted(), qPrintable(m_broker->errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(accepting(m_port), TIMEOUT_MS);
+    QVERIFY(m_broker->start());
 }
 
 void TstMqttClient::stopBroker()
 {
-    if (!m_broker)
-        return;
-    m_broker->kill();
-    m_broker->waitForFinished();
-    m_broker.reset();
+    m_broker->stop();
 }
 
 std::unique_ptr<MqttClient> TstMqttClient::newClient()
@@ -121,16 +93,16 @@ std::unique_ptr<MqttClient> TstMqttClient::newClient()
 
 void TstMqttClient::init()
 {
-    if (!QFileInfo(QString::fromLatin1(BROKER)).isExecutable())
+    if (!TestCommon::MosquittoBroker::isInstalled())
         QSKIP("mosquitto is not installed (scripts/deps.sh installs it): no broker to test against");
-    QVERIFY(m_dir.isValid());
-    m_port = freePort();
+    m_broker = std::make_unique<TestCommon::MosquittoBroker>();
+    m_port = m_broker->port();
     startBroker();
 }
 
 void TstMqttClient::cleanup()
 {
-    stopBroker();
+    m_broker.reset();
 }
 
 void TstMqttClient::roundTrip()
@@ -307,6 +279,42 @@ void TstMqttClient::connectWhenBrokerStartsLate()
     client->connectToBroker();
     startBroker();
     QTRY_COMPARE_WITH_TIMEOUT(up.count(), 1, TIMEOUT_MS);
+    QVERIFY(client->isConnected());
+}
+
+void TstMqttClient::unsentBytesBoundedWhileBrokerStalls()
+{
+    auto client = newClient();
+    QSignalSpy up(client.get(), &MqttClient::connected);
+    client->connectToBroker();
+    QTRY_COMPARE_WITH_TIMEOUT(up.count(), 1, TIMEOUT_MS);
+    QStringList warnings;
+    const Logger::LineHandler previous = Logger::setLineHandler(
+        [&warnings](Logger::Severity severity, const QString& text) {
+            if (severity == Logger::Warning)
+                warnings << text;
+        });
+    const auto restore = qScopeGuard([&previous] { Logger::setLineHandler(previous); });
+
+    // A broker that holds the connection open and reads nothing: the kernel's buffers
+    // fill, then the library's queue would grow for as long as messages are published.
+    const qint64 broker = m_broker->processId();
+    QVERIFY(broker > 0);
+    QCOMPARE(::kill(pid_t(broker), SIGSTOP), 0);
+    const auto resume = qScopeGuard([broker] { ::kill(pid_t(broker), SIGCONT); });
+    const QByteArray payload(1024, 'p');
+    const qint64 most = 256 * 1024 * 1024;
+    qint64 accepted = 0;
+    while (accepted < most && client->publish(QStringLiteral("kelvonet/stall"), payload))
+        accepted += payload.size();
+    QVERIFY2(accepted < most, "every message was taken");
+    QVERIFY(accepted >= MqttClient::MAX_UNSENT_BYTES / 2);
+    QVERIFY(!client->publish(QStringLiteral("kelvonet/stall"), payload));
+    QCOMPARE(warnings.size(), 1);
+
+    // Once the broker reads again, the queue empties and publishing goes on.
+    QCOMPARE(::kill(pid_t(broker), SIGCONT), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(client->publish(QStringLiteral("kelvonet/stall"), payload), TIMEOUT_MS);
     QVERIFY(client->isConnected());
 }
 
