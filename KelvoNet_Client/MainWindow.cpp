@@ -3,6 +3,8 @@
 
 #include "KelvoTab.h"
 #include "LogExporter.h"
+#include "ProjectDocument.h"
+#include "ProjectWindow.h"
 #include "TesterSettings.h"
 
 #include <Utilities/PathProvider.h>
@@ -13,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -87,6 +90,27 @@ void MainWindow::createActions()
     m_newAct->setShortcuts(QKeySequence::New);
     connect(m_newAct, SIGNAL(triggered()), this, SLOT(newTester()));
 
+    m_openProjectAct = new QAction(this);
+    m_openProjectAct->setObjectName(QStringLiteral("openProjectAct"));
+    m_openProjectAct->setShortcuts(QKeySequence::Open);
+    connect(m_openProjectAct, &QAction::triggered, this, &MainWindow::openProjectDialog);
+
+    m_saveProjectAct = new QAction(this);
+    m_saveProjectAct->setObjectName(QStringLiteral("saveProjectAct"));
+    m_saveProjectAct->setShortcuts(QKeySequence::Save);
+    connect(m_saveProjectAct, &QAction::triggered, this, [this] {
+        if (ProjectWindow* window = activeProjectWindow())
+            window->save();
+    });
+
+    m_saveProjectAsAct = new QAction(this);
+    m_saveProjectAsAct->setObjectName(QStringLiteral("saveProjectAsAct"));
+    m_saveProjectAsAct->setShortcuts(QKeySequence::SaveAs);
+    connect(m_saveProjectAsAct, &QAction::triggered, this, [this] {
+        if (ProjectWindow* window = activeProjectWindow())
+            window->saveAs();
+    });
+
     m_exportLogAct = new QAction(this);
     m_exportLogAct->setObjectName(QStringLiteral("exportLogAct"));
     connect(m_exportLogAct, &QAction::triggered, this, &MainWindow::exportActiveLog);
@@ -154,6 +178,13 @@ void MainWindow::createMenus()
     m_fileMenu->addAction(m_newAct);
     m_fileMenu->addAction(m_exportLogAct);
     m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_openProjectAct);
+    m_recentMenu = m_fileMenu->addMenu(QString());
+    m_recentMenu->setObjectName(QStringLiteral("recentProjectsMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentProjectsMenu);
+    m_fileMenu->addAction(m_saveProjectAct);
+    m_fileMenu->addAction(m_saveProjectAsAct);
+    m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_clearSettingsAct);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exitAct);
@@ -219,6 +250,79 @@ TesterWindow* MainWindow::createMdiChild()
     auto* child = new TesterWindow;
     cascadeNewWindow(m_mdiArea->addSubWindow(child));
     return child;
+}
+
+void MainWindow::addSubWindow(QWidget* child)
+{
+    cascadeNewWindow(m_mdiArea->addSubWindow(child));
+}
+
+ProjectWindow* MainWindow::openProject(const QString& path)
+{
+    QString error;
+    ProjectDocument* document = ProjectDocument::open(path, &error);
+    if (!document) {
+        QMessageBox::warning(this, tr("Open Project"),
+                             tr("Cannot open %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+        return nullptr;
+    }
+    auto* window = new ProjectWindow(document);
+    connect(window, &ProjectWindow::saved, this, [](const QString& saved) {
+        TesterSettings::instance()->addRecentProject(saved);
+    });
+    addSubWindow(window);
+    window->show();
+    if (!document->fileName().isEmpty())
+        TesterSettings::instance()->addRecentProject(document->fileName());
+    statusBar()->showMessage(tr("Opened %1").arg(QDir::toNativeSeparators(path)), 2000);
+    return window;
+}
+
+QList<ProjectWindow*> MainWindow::projectWindows() const
+{
+    QList<ProjectWindow*> windows;
+    const QList<QMdiSubWindow*> all = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : all) {
+        if (auto* project = qobject_cast<ProjectWindow*>(window->widget()))
+            windows << project;
+    }
+    return windows;
+}
+
+void MainWindow::openProjectDialog()
+{
+    QString folder;
+    const QStringList recent = TesterSettings::instance()->recentProjects;
+    if (!recent.isEmpty())
+        folder = QFileInfo(recent.first()).absolutePath();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open Project"), folder,
+        tr("Projects (*.wdprj);;Plant files (*.vro);;All files (*)"));
+    if (!path.isEmpty())
+        openProject(path);
+}
+
+void MainWindow::fillRecentProjectsMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = TesterSettings::instance()->recentProjects;
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent.at(i);
+        QAction* action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        connect(action, &QAction::triggered, this, [this, path] { openProject(path); });
+    }
+    if (recent.isEmpty())
+        m_recentMenu->addAction(tr("No recent projects"))->setEnabled(false);
+}
+
+ProjectWindow* MainWindow::activeProjectWindow() const
+{
+    if (QMdiSubWindow* window = m_mdiArea->activeSubWindow())
+        return qobject_cast<ProjectWindow*>(window->widget());
+    return nullptr;
 }
 
 void MainWindow::cascadeNewWindow(QMdiSubWindow* window)
@@ -337,8 +441,11 @@ void MainWindow::clearSettings()
 
 void MainWindow::updateMenus(QMdiSubWindow*)
 {
-    const bool hasChild = activeMdiChild() != nullptr;
-    m_exportLogAct->setEnabled(hasChild);
+    const bool hasProject = activeProjectWindow() != nullptr;
+    m_saveProjectAct->setEnabled(hasProject);
+    m_saveProjectAsAct->setEnabled(hasProject);
+    const bool hasChild = activeMdiChild() != nullptr || hasProject;
+    m_exportLogAct->setEnabled(activeMdiChild() != nullptr);
     m_closeAct->setEnabled(hasChild);
     m_closeAllAct->setEnabled(hasChild);
     m_tileAct->setEnabled(hasChild);
@@ -365,13 +472,18 @@ void MainWindow::updateWindowMenu()
     m_separatorAct->setVisible(!windows.isEmpty());
     const TesterWindow* active = activeMdiChild();
     for (int i = 0; i < windows.size(); ++i) {
-        auto* child = qobject_cast<TesterWindow*>(windows.at(i)->widget());
-        if (!child)
+        QWidget* child = windows.at(i)->widget();
+        if (!qobject_cast<TesterWindow*>(child) && !qobject_cast<ProjectWindow*>(child))
             continue;
         const QString pattern = i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
-        QAction* action = m_windowMenu->addAction(pattern.arg(i + 1).arg(child->windowTitle()));
+        // The title's "[*]" is where the modified mark goes, not text.
+        QString title = child->windowTitle();
+        title.replace(QStringLiteral("[*]"), child->isWindowModified() ? QStringLiteral("*")
+                                                                       : QString());
+        QAction* action = m_windowMenu->addAction(pattern.arg(i + 1).arg(title));
         action->setCheckable(true);
-        action->setChecked(child == active);
+        action->setChecked(child == active
+                           || (active == nullptr && child == activeProjectWindow()));
         connect(action, SIGNAL(triggered()), m_windowMapper, SLOT(map()));
         m_windowMapper->setMapping(action, windows.at(i));
     }
@@ -452,6 +564,13 @@ void MainWindow::retranslate()
 {
     m_newAct->setText(tr("&New"));
     m_newAct->setStatusTip(tr("Create a new tester's window"));
+    m_openProjectAct->setText(tr("&Open Project…"));
+    m_openProjectAct->setStatusTip(tr("Open a project or plant file in a project window"));
+    m_recentMenu->setTitle(tr("&Recent Projects"));
+    m_saveProjectAct->setText(tr("&Save"));
+    m_saveProjectAct->setStatusTip(tr("Save the active project"));
+    m_saveProjectAsAct->setText(tr("Save &As…"));
+    m_saveProjectAsAct->setStatusTip(tr("Save the active project under another name"));
     m_exportLogAct->setText(tr("&Export Log…"));
     m_exportLogAct->setStatusTip(tr("Save the log of the active tester's window as CSV"));
     m_clearSettingsAct->setText(tr("&Clear Settings"));

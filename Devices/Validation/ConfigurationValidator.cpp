@@ -78,6 +78,35 @@ void ConfigurationValidator::validate(const Configuration* configuration,
         validator->run(configuration, cache, items);
 }
 
+bool ConfigurationValidator::comparesGateways(ValidationErrorType errorType)
+{
+    return errorType == ErrorIpAddress || errorType == ErrorUcAddress;
+}
+
+void ConfigurationValidator::validatePlant(const Configuration* configuration, int plantId,
+                                           QList<ValidationItem>& items)
+{
+    if (!configuration)
+        return;
+    ValidationCache cache(configuration, plantId);
+    for (const auto& validator : s_validators) {
+        if (!comparesGateways(validator->errorType()))
+            validator->run(configuration, cache, items);
+    }
+}
+
+void ConfigurationValidator::validateGateways(const Configuration* configuration,
+                                              QList<ValidationItem>& items)
+{
+    if (!configuration)
+        return;
+    ValidationCache cache(configuration);
+    for (const auto& validator : s_validators) {
+        if (comparesGateways(validator->errorType()))
+            validator->run(configuration, cache, items);
+    }
+}
+
 int ConfigurationValidator::issues(const Configuration* configuration)
 {
     QList<ValidationItem> items;

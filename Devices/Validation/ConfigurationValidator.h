@@ -32,6 +32,17 @@ class DEVICES_EXPORT ConfigurationValidator
 public:
     /** Appends the findings of every validator to @p items; nothing for null. */
     static void validate(const Configuration* configuration, QList<ValidationItem>& items);
+    /**
+     * The findings about one plant alone: what validate() reports for the gateway @p plantId
+     * and its devices, without the comparisons between gateways. An editor re-checks the plant
+     * of an edited device this way instead of the whole project.
+     */
+    static void validatePlant(const Configuration* configuration, int plantId,
+                              QList<ValidationItem>& items);
+    /** The findings that compare gateways with each other (IP address, univocal code). */
+    static void validateGateways(const Configuration* configuration, QList<ValidationItem>& items);
+    /** Whether @p errorType is one validateGateways() reports. */
+    static bool comparesGateways(ValidationErrorType errorType);
     /** 1 when there is a warning, plus 2 when there is an error; 0 for null. */
     static int issues(const Configuration* configuration);
     /** Whether the configuration has no errors; otherwise @p message gets the reason. */

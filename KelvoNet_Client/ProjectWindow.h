@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+class QMenu;
+QT_END_NAMESPACE
+
+namespace Velmar {
+namespace Tester {
+
+class DeviceDetails;
+class FindingsModel;
+class FindingsView;
+class LogModel;
+class LogView;
+class ProjectDocument;
+class ProjectTreeModel;
+
+/**
+ * A project in a sub-window of the main window: the tree of its gateways, pages and
+ * devices with a filter box, the details of the selected device, the findings of the
+ * project check and the log of the frames the window sent and received. Every edit is a
+ * step of the document's undo stack; the title shows the file and a modified mark.
+ */
+class ProjectWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /** Shows @p document, which the window takes over. */
+    explicit ProjectWindow(ProjectDocument* document, QWidget* parent = nullptr);
+    ~ProjectWindow() override;
+
+    ProjectDocument* document() const { return m_document; }
+    ProjectTreeModel* treeModel() const { return m_treeModel; }
+    QSortFilterProxyModel* filterModel() const { return m_filterModel; }
+    QTreeView* treeView() const { return m_tree; }
+    QLineEdit* filterEdit() const { return m_filter; }
+    DeviceDetails* details() const { return m_details; }
+    FindingsModel* findingsModel() const { return m_findingsModel; }
+    FindingsView* findingsView() const { return m_findingsView; }
+    LogModel* logModel() const { return m_logModel; }
+
+    /** Selects device (or gateway) @p id in the tree, showing it; false when it is not shown. */
+    bool selectDevice(int id);
+    /** Selects the rows of @p ids that the filter shows. */
+    void selectDevices(const QList<int>& ids);
+    /** The id of the selected device or gateway; -1 for none or a page. */
+    int selectedId() const;
+    /** The gateway of the selection, or the project's first gateway; 0 when there is none. */
+    int currentGatewayId() const;
+
+    /** Adds a new device of @p type to the current gateway and selects it; returns its id. */
+    int addDevice(int type);
+    /** Adds a new gateway and selects it; returns its id. */
+    int addGateway();
+    /** Removes the selected device or gateway (with its devices). */
+    void removeSelected();
+    /** Moves the selected device one place up (@p steps -1) or down (1) within its page. */
+    void moveSelected(int steps);
+
+    /**
+     * Saves to the project's file, or asks for one. A project with errors asks first
+     * whether to save it anyway. Returns whether it was saved.
+     */
+    bool save();
+    bool saveAs();
+    /** Saves to @p path without asking anything; false with @p error when it fails. */
+    bool saveTo(const QString& path, QString* error);
+    /** Asks what to do with unsaved changes; false when the user cancels. */
+    bool maybeSave();
+
+signals:
+    /** The project was saved to @p path (for the list of recent projects). */
+    void saved(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildActions();
+    void updateTitle();
+    void updateActions();
+    void updateFindingsSummary();
+    void onCurrentChanged();
+    void retranslate();
+    void fillAddMenu();
+
+    ProjectDocument* m_document;
+    ProjectTreeModel* m_treeModel;
+    QSortFilterProxyModel* m_filterModel;
+    FindingsModel* m_findingsModel;
+    LogModel* m_logModel;
+    QLineEdit* m_filter;
+    QTreeView* m_tree;
+    DeviceDetails* m_details;
+    FindingsView* m_findingsView;
+    LogView* m_logView;
+    QTabWidget* m_bottomTabs;
+    QLabel* m_summary;
+    QToolButton* m_addButton;
+    QMenu* m_addMenu;
+    QToolButton* m_addGatewayButton;
+    QToolButton* m_removeButton;
+    QToolButton* m_upButton;
+    QToolButton* m_downButton;
+    QToolButton* m_undoButton;
+    QToolButton* m_redoButton;
+};
+
+} // namespace Tester
+} // namespace Velmar
