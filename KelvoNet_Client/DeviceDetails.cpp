@@ -82,10 +82,13 @@ DeviceDetails::DeviceDetails(ProjectDocument* document, QWidget* parent)
     m_form = new QFormLayout(basics);
     m_form->setContentsMargins(0, 0, 0, 0);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    m_form->addRow(QString(), m_description);
-    m_form->addRow(QString(), m_type);
-    m_form->addRow(QString(), m_address);
-    m_form->addRow(QString(), m_addressText);
+    for (QLabel** label : {&m_descriptionLabel, &m_typeLabel, &m_addressLabel,
+                           &m_addressTextLabel})
+        *label = new QLabel(basics);
+    m_form->addRow(m_descriptionLabel, m_description);
+    m_form->addRow(m_typeLabel, m_type);
+    m_form->addRow(m_addressLabel, m_address);
+    m_form->addRow(m_addressTextLabel, m_addressText);
     body->addWidget(basics);
     new QVBoxLayout(m_settingsBox);
     body->addWidget(m_settingsBox);
@@ -178,11 +181,11 @@ void DeviceDetails::refresh()
                             && device->addressType() != AddressTypeNone;
     m_address->setAddress(device->address(), device->addressType());
     m_address->setVisible(hasAddress);
-    m_form->labelForField(m_address)->setVisible(hasAddress);
+    m_addressLabel->setVisible(hasAddress);
     m_addressText->setText(ConfigUtilities::addressString(device->address(),
                                                           device->deviceType()));
     m_addressText->setVisible(hasAddress);
-    m_form->labelForField(m_addressText)->setVisible(hasAddress);
+    m_addressTextLabel->setVisible(hasAddress);
     buildSettings(*device);
 }
 
@@ -191,6 +194,7 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
     if (m_settings) {
         // The old form may be the sender of the edit that brought us here.
         m_settings->hide();
+        m_settings->setParent(nullptr);
         m_settings->deleteLater();
         m_settings = nullptr;
     }
@@ -425,6 +429,7 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
     }
     m_settingsBox->setVisible(layout->rowCount() > 0);
     m_settingsBox->layout()->addWidget(form);
+    form->show();
     m_settings = form;
 }
 
@@ -439,10 +444,10 @@ void DeviceDetails::changeEvent(QEvent* event)
 
 void DeviceDetails::retranslate()
 {
-    m_form->labelForField(m_description)->setProperty("text", tr("Description"));
-    m_form->labelForField(m_type)->setProperty("text", tr("Type"));
-    m_form->labelForField(m_address)->setProperty("text", tr("Address"));
-    m_form->labelForField(m_addressText)->setProperty("text", tr("Reads"));
+    m_descriptionLabel->setText(tr("Description"));
+    m_typeLabel->setText(tr("Type"));
+    m_addressLabel->setText(tr("Address"));
+    m_addressTextLabel->setText(tr("Reads"));
     m_settingsBox->setTitle(tr("Settings"));
 }
 

@@ -68,6 +68,10 @@ private:
     QComboBox* m_type;
     AddressEditor* m_address;
     QLabel* m_addressText;
+    QLabel* m_descriptionLabel = nullptr;
+    QLabel* m_typeLabel = nullptr;
+    QLabel* m_addressLabel = nullptr;
+    QLabel* m_addressTextLabel = nullptr;
     QFormLayout* m_form;
     QGroupBox* m_settingsBox;
     QWidget* m_settings = nullptr;

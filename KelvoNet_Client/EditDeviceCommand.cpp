@@ -10,14 +10,11 @@
 namespace Velmar {
 namespace Tester {
 
-static const int EDIT_COMMAND_ID = 0x4b45;
-
 EditDeviceCommand::EditDeviceCommand(ProjectDocument* document, int id,
                                      const Devices::BaseDeviceProperties& after,
                                      const QString& field)
     : m_document(document)
     , m_id(id)
-    , m_field(field)
     , m_after(DeviceCopy::of(after))
 {
     if (const auto* device = document->configuration()->getDeviceById(id))
@@ -36,20 +33,6 @@ void EditDeviceCommand::undo()
 {
     if (m_before)
         m_document->assign(m_id, *m_before);
-}
-
-int EditDeviceCommand::id() const
-{
-    return EDIT_COMMAND_ID;
-}
-
-bool EditDeviceCommand::mergeWith(const QUndoCommand* other)
-{
-    const auto* edit = static_cast<const EditDeviceCommand*>(other);
-    if (edit->m_id != m_id || edit->m_field != m_field)
-        return false;
-    m_after = edit->m_after;
-    return true;
 }
 
 } // namespace Tester

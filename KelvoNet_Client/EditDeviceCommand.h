@@ -10,7 +10,7 @@ namespace Tester {
 
 /**
  * Gives a device new settings (any of its fields but its id); undone by giving it the old
- * ones back. Successive edits of one field of one device merge into one step.
+ * ones back. Each edit is a step of its own, so that undo retraces every choice.
  */
 class EditDeviceCommand : public QUndoCommand
 {
@@ -21,13 +21,10 @@ public:
 
     void redo() override;
     void undo() override;
-    int id() const override;
-    bool mergeWith(const QUndoCommand* other) override;
 
 private:
     ProjectDocument* m_document;
     int m_id;
-    QString m_field;
     std::shared_ptr<const Devices::BaseDeviceProperties> m_before;
     std::shared_ptr<const Devices::BaseDeviceProperties> m_after;
 };

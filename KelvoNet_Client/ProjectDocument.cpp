@@ -45,7 +45,12 @@ ProjectDocument::ProjectDocument(std::unique_ptr<Configuration> configuration, Q
             [this] { emit modifiedChanged(isModified()); });
 }
 
-ProjectDocument::~ProjectDocument() = default;
+ProjectDocument::~ProjectDocument()
+{
+    // The stack's commands and its last signals may still reach the configuration.
+    m_undoStack->disconnect(this);
+    delete m_undoStack;
+}
 
 bool ProjectDocument::isPlantFile(const QString& path)
 {

@@ -190,7 +190,14 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     resize(1000, 700);
 }
 
-ProjectWindow::~ProjectWindow() = default;
+ProjectWindow::~ProjectWindow()
+{
+    // The document goes first, while the window is whole: its stack reports as it is cleared.
+    m_document->undoStack()->disconnect(this);
+    m_document->disconnect(this);
+    delete m_document;
+    m_document = nullptr;
+}
 
 void ProjectWindow::buildActions()
 {

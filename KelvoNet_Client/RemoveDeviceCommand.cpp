@@ -54,7 +54,7 @@ void RemoveDeviceCommand::undo()
         if (m_removed.at(i).position < gateway.position)
             ++before;
     }
-    gateway.position = before;
+    gateway.position -= before;
     m_document->insert(gateway);
     // In rising positions: whatever stood before a device is back when it goes in.
     for (int i = 1; i < m_removed.size(); ++i)
