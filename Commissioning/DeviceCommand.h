@@ -21,6 +21,27 @@ namespace Commissioning {
  * are built by the typed message builders. A command that is malformed, out of
  * range or not one the device's kind has is refused with a message and gives no
  * frame, so nothing half-checked ever reaches the bus.
+ *
+ * The commands by kind (lights, dimmers and shutters also at a group, area or
+ * general address; amplifiers also of an area or all):
+ * - light: "on" (true or false);
+ * - dimmer: "on", "level" (whole number 0 to 100; 0 switches off); "on": true
+ *   with a level above 0 is the level alone; a ten-step dimmer takes the nearest
+ *   step of 20 to 100 % (the level it reports back);
+ * - shutter: "position": "up", "down" or "stop";
+ * - zone: "setpoint" (number, within the zone's limits; sets manual mode),
+ *   "mode": "automatic", "off" or "protection" ("manual" only with a setpoint);
+ * - air conditioner: "setpoint", "mode": "off" or one of the modes the project
+ *   gives it ("heating", "cooling", "fan", "dry", "automatic"); both go in one frame;
+ * - amplifier: "on", "volume" (whole number 0 to 31), "source" (whole number from
+ *   1 to the sources the sound system has; switches the amplifier on, and is the
+ *   source "on": true uses, 1 when not given);
+ * - scenario: "scenario" (the device's own scenario number; for a scenario of
+ *   the WHO 25 bus, its level).
+ *
+ * Values must have their JSON type: true/false for "on" (not "yes" or 1), a
+ * whole number where one is asked for (40.0 is 40, 40.5 is refused), a finite
+ * number for "setpoint". "on": false with any other key is a contradiction.
  */
 class COMMISSIONING_EXPORT DeviceCommand
 {
@@ -35,6 +56,16 @@ public:
      */
     static QList<KelvoDriver::Message> frames(const Devices::BaseDeviceProperties& device,
                                               const QVariantMap& command, QString* error);
+    /**
+     * As above, for a device of a gateway whose sound system has @p maxSources
+     * sources (Configuration::maxSoundSourcesCount()); the other overload allows
+     * the most any sound system has.
+     */
+    static QList<KelvoDriver::Message> frames(const Devices::BaseDeviceProperties& device,
+                                              const QVariantMap& command, QString* error,
+                                              int maxSources);
+    /** The WHERE commands for @p device go to; empty when it has none. */
+    static QString where(const Devices::BaseDeviceProperties& device);
 };
 
 } // namespace Commissioning

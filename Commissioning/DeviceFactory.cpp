@@ -59,8 +59,10 @@ DeviceFactory::create(int typeCode, const DeviceAddress& address, const QString&
     case T::TypeGas:
     case T::TypeDomesticHotWater:
     case T::TypeHeatingCooling:
+        // A meter counts in its kind's own unit: water in cubic metres, not in kW.
         return std::make_unique<EnergyDeviceProperties>(
-            id, type, EnergyDeviceProperties::MeasurementUnit(0), address, description);
+            id, type, EnergyDeviceProperties::defaultUnitForDeviceType(type), address,
+            description);
     case T::TypeLoadBasic:
     case T::TypeLoadAdvanced:
         return std::make_unique<LoadDeviceProperties>(id, type, address,

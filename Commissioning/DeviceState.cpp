@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "DeviceState.h"
 
+#include "LiveState.h"
+
 #include <Devices/ActuatorDevice.h>
 #include <Devices/ActuatorDeviceProperties.h>
 #include <Devices/AmplifierDevice.h>
@@ -81,8 +83,12 @@ std::unique_ptr<BaseDevice> DeviceState::create(const BaseDeviceProperties& p)
     }
 }
 
-bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message& frame)
+bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message& frame,
+                        int* reported)
 {
+    int dummy = 0;
+    int& keys = reported ? *reported : dummy;
+    keys = 0;
     if (!device)
         return false;
     switch (kind) {
@@ -93,9 +99,15 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         auto* actuator = dynamic_cast<ActuatorDevice*>(device);
         if (!reading.valid || !actuator)
             return false;
-        actuator->setIsOn(reading.on);
-        if (reading.level >= 0)
+        // A diagnostic or a missing load says nothing of whether the light is on.
+        if (reading.diagnostic || reading.errorType() == LightsMessage::ErrorTypeNoLoad)
+            return false;
+        actuator->setIsOn(reading.on || reading.level == -1 || reading.level == -2);
+        keys |= LiveState::KeyOn;
+        if (reading.level >= 0 && reading.level <= 100) {
             actuator->setLevel(reading.level);
+            keys |= LiveState::KeyLevel;
+        }
         return true;
     }
     case StateQuery::KindShutter: {
@@ -105,6 +117,7 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
             return false;
         shutter->setOpening(reading.command == KelvoEnums::CommandAutomationUp);
         shutter->setClosing(reading.command == KelvoEnums::CommandAutomationDown);
+        keys |= LiveState::KeyPosition;
         return true;
     }
     case StateQuery::KindZone:
@@ -115,24 +128,41 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         auto* zone = dynamic_cast<ThermoregulationDevice*>(device);
         if (!reading.valid || !zone)
             return false;
-        if (reading.temperature.hasValue)
+        if (reading.temperature.hasValue && qIsFinite(reading.temperature.value)) {
             zone->setTemperature(reading.temperature.value);
-        if (reading.setpoint.hasValue)
+            keys |= LiveState::KeyTemperature;
+        }
+        if (reading.setpoint.hasValue && qIsFinite(reading.setpoint.value)) {
             zone->setSetpointTemperature(reading.setpoint.value);
+            keys |= LiveState::KeySetpoint;
+        }
+        if (reading.mode.hasValue && !LiveState::zoneModeName(reading.mode.value).isEmpty()) {
+            zone->setZoneStatus(ThermoregulationDevice::Enums::ThermoregulationZoneStatus(
+                reading.mode.value));
+            if (kind == StateQuery::KindZone)
+                keys |= LiveState::KeyMode;
+        }
         if (reading.fancoilSetup.hasValue)
             zone->setFancoil(
                 ThermoregulationDevice::Enums::FancoilSetup(reading.fancoilSetup.value));
-        if (reading.airConditionerMode.hasValue)
+        if (reading.airConditionerMode.hasValue
+            && !LiveState::airConditionerModeName(reading.airConditionerMode.value).isEmpty()) {
             zone->setAirConditionerMode(ThermoregulationDevice::Enums::AirConditionerMode(
                 reading.airConditionerMode.value));
+            if (kind == StateQuery::KindAirConditioner)
+                keys |= LiveState::KeyMode;
+        }
         if (reading.airConditionerSpeed.hasValue)
             zone->setAirConditionerSpeed(ThermoregulationDevice::Enums::AirConditionerSpeed(
                 reading.airConditionerSpeed.value));
         if (reading.airConditionerSwing.hasValue)
             zone->setAirConditionerSwing(ThermoregulationDevice::Enums::AirConditionerSwing(
                 reading.airConditionerSwing.value));
-        if (reading.locked.hasValue)
+        if (reading.locked.hasValue) {
             zone->setIsLocked(reading.locked.value);
+            if (kind == StateQuery::KindZone)
+                keys |= LiveState::KeyLocked;
+        }
         return true;
     }
     case StateQuery::KindEnergyMeter: {
@@ -142,6 +172,7 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
             || reading.values.isEmpty())
             return false;
         meter->setInstantEnergyData(reading.values.first());
+        keys |= LiveState::KeyPower;
         return true;
     }
     case StateQuery::KindLoad: {
@@ -150,6 +181,7 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         if (!reading.valid || !load || reading.kind != LoadManagementMessage::KindActuatorStatus)
             return false;
         load->setEnable(reading.actuatorState == 1);
+        keys |= LiveState::KeyOn;
         return true;
     }
     case StateQuery::KindLightSensor:
@@ -159,6 +191,7 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         if (lux.valid && lux.kind == LightSensorMessage::KindLightingLux) {
             if (auto* sensor = dynamic_cast<LightSensorDevice*>(device)) {
                 sensor->setIntensity(lux.lux);
+                keys |= LiveState::KeyLux;
                 return true;
             }
         }
@@ -166,11 +199,13 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         auto* sensor = dynamic_cast<PresenceSensorDevice*>(device);
         if (!presence.valid || !sensor)
             return false;
-        if (presence.presence != PresenceSensorMessage::PresenceNotReported)
+        if (presence.presence != PresenceSensorMessage::PresenceNotReported) {
             sensor->setPresenceDetected(presence.presence
                                         == PresenceSensorMessage::PresenceDetected);
-        else
+            keys |= LiveState::KeyPresence;
+        } else {
             sensor->setGranularity(presence.granularity);
+        }
         return true;
     }
     case StateQuery::KindAmplifier: {
@@ -178,10 +213,14 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         auto* amplifier = dynamic_cast<AmplifierDevice*>(device);
         if (!reading.valid || !amplifier)
             return false;
-        if (reading.state != SoundMessage::StateNone)
+        if (reading.state != SoundMessage::StateNone) {
             amplifier->setIsOn(reading.state == SoundMessage::StateOn);
-        if (reading.volume >= 0)
+            keys |= LiveState::KeyOn;
+        }
+        if (reading.volume >= 0 && reading.volume <= AmplifierDevice::MAX_VOLUME) {
             amplifier->setVolume(reading.volume);
+            keys |= LiveState::KeyVolume;
+        }
         return true;
     }
     case StateQuery::KindSoundSource: {
@@ -189,8 +228,10 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
         auto* source = dynamic_cast<SoundSourceDevice*>(device);
         if (!reading.valid || !source)
             return false;
-        if (reading.trackStation >= 0)
+        if (reading.trackStation >= 0) {
             source->setStation(reading.trackStation);
+            keys |= LiveState::KeyStation;
+        }
         return true;
     }
     case StateQuery::KindSkipped:

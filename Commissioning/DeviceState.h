@@ -26,10 +26,11 @@ public:
     /**
      * Writes the reading of @p frame into @p device, a device of @p kind built by
      * create(). Returns false when the frame carries nothing for that kind; the
-     * caller checks the WHERE (StateQuery::isState()).
+     * caller checks the WHERE (StateQuery::isState()). @p reported, when given,
+     * gets the LiveState::Key flags of the readings the frame carried (0 for none).
      */
     static bool apply(StateQuery::Kind kind, Devices::BaseDevice* device,
-                      const KelvoDriver::Message& frame);
+                      const KelvoDriver::Message& frame, int* reported = nullptr);
 };
 
 } // namespace Commissioning

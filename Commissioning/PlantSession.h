@@ -50,6 +50,12 @@ public:
     void setConnection(const QString& host, quint16 port, bool hmac, const QString& password);
     /** The longest wait for one device's state, in milliseconds. */
     void setStateTimeout(int milliseconds);
+    /**
+     * The first delay before a lost or refused connection is opened again, in
+     * milliseconds (1000 by default); it doubles on every attempt up to 30 s and
+     * starts again once the connection is authenticated.
+     */
+    void setReconnectInterval(int milliseconds);
 
     /** Opens both connections (with automatic reconnection). */
     void open();
@@ -96,10 +102,10 @@ signals:
     void statesAsked();
     /** The state of device @p deviceId changed. */
     void stateChanged(int deviceId);
-    /** A frame the session sent on the command connection. */
-    void frameSent(const KelvoDriver::Message& frame);
+    /** A frame the session handed to the command connection (handshake frames never). */
+    void frameSent(const Velmar::KelvoDriver::Message& frame);
     /** A frame that reached the session; @p monitor for the event connection. */
-    void frameReceived(const KelvoDriver::Message& frame, bool monitor);
+    void frameReceived(const Velmar::KelvoDriver::Message& frame, bool monitor);
 
 private:
     class Private;

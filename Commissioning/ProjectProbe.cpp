@@ -6,6 +6,8 @@
 #include <KelvoDriver/Driver.h>
 #include <KelvoDriver/Error.h>
 
+#include <QPointer>
+
 namespace Velmar {
 namespace Commissioning {
 
@@ -79,6 +81,23 @@ void ProjectProbe::start(const QList<const BaseDeviceProperties*>& devices)
     m_handshakeTimer.start(m_timeout);
 }
 
+void ProjectProbe::askNow(const QList<const BaseDeviceProperties*>& devices)
+{
+    start(devices);
+    m_handshakeTimer.stop();
+    m_authenticated = true;
+    askNext();
+}
+
+void ProjectProbe::cancel()
+{
+    m_running = false;
+    m_current = -1;
+    m_deviceTimer.stop();
+    m_handshakeTimer.stop();
+    m_devices.clear();
+}
+
 void ProjectProbe::askNext()
 {
     // Skipped devices have their result already; they are reported in their turn.
@@ -100,8 +119,16 @@ void ProjectProbe::askNext()
     ProbeResult& result = m_results[m_current];
     result.device = DeviceState::create(*m_devices.at(m_current));
     m_deviceTimer.start(m_timeout);
-    for (const QString& text : qAsConst(result.requests))
-        m_driver->sendMessage(Message(text, Message::PriorityLow));
+    const QStringList requests = result.requests;
+    const QPointer<ProjectProbe> alive(this);
+    for (const QString& text : requests) {
+        const Message request(text, Message::PriorityLow);
+        m_driver->sendMessage(request);
+        // A receiver may cancel or delete the probe.
+        emit requestSent(request);
+        if (!alive || m_current < 0)
+            return;
+    }
 }
 
 void ProjectProbe::conclude(bool timedOut)

@@ -56,6 +56,13 @@ public:
      * devices must stay alive until finished() or failed().
      */
     void start(const QList<const Devices::BaseDeviceProperties*>& devices);
+    /**
+     * As start(), for a command connection that is authenticated already: the
+     * first device is asked at once.
+     */
+    void askNow(const QList<const Devices::BaseDeviceProperties*>& devices);
+    /** Stops asking and forgets the devices; neither finished() nor failed() follows. */
+    void cancel();
 
     const QVector<ProbeResult>& results() const { return m_results; }
     /** How many results have each outcome. */
@@ -78,6 +85,8 @@ signals:
     void finished();
     /** The probe cannot go on: the connection failed or closed, or the handshake failed. */
     void failed(const QString& message);
+    /** A request frame was handed to the driver. */
+    void requestSent(const KelvoDriver::Message& frame);
 
 private:
     void askNext();
