@@ -2,9 +2,11 @@
 #include "ProjectWindow.h"
 
 #include "AddDeviceCommand.h"
+#include "ConnectDialog.h"
 #include "DeviceDetails.h"
 #include "FindingsModel.h"
 #include "FindingsView.h"
+#include "LiveStateText.h"
 #include "LogModel.h"
 #include "LogView.h"
 #include "MoveDeviceCommand.h"
@@ -13,6 +15,10 @@
 #include "RemoveDeviceCommand.h"
 
 #include <Commissioning/DeviceFactory.h>
+#include <Commissioning/GatewayDevices.h>
+#include <Commissioning/PlantSession.h>
+#include <Commissioning/ProjectProbe.h>
+#include <KelvoDriver/OpenDriver.h>
 #include <Devices/AddressVerification/AddressVerifier.h>
 #include <Devices/ConfigPage.h>
 #include <Devices/ConfigUtilities.h>
@@ -36,6 +42,7 @@
 #include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -150,12 +157,19 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     m_downButton = toolButton(QStringLiteral("moveDownButton"), this);
     m_undoButton = toolButton(QStringLiteral("undoButton"), this);
     m_redoButton = toolButton(QStringLiteral("redoButton"), this);
+    m_connectButton = toolButton(QStringLiteral("connectButton"), this);
+    m_probeButton = toolButton(QStringLiteral("probeButton"), this);
+    m_reloadTimer = new QTimer(this);
+    m_reloadTimer->setSingleShot(true);
+    m_reloadTimer->setInterval(0);
+    connect(m_reloadTimer, &QTimer::timeout, this, &ProjectWindow::reloadSessions);
     buildActions();
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(m_filter, 1);
     for (QToolButton* button : {m_addButton, m_addGatewayButton, m_removeButton, m_upButton,
-                                m_downButton, m_undoButton, m_redoButton})
+                                m_downButton, m_undoButton, m_redoButton, m_connectButton,
+                                m_probeButton})
         tools->addWidget(button);
 
     auto* top = new QSplitter(Qt::Horizontal, this);
@@ -179,6 +193,16 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     connect(document, &ProjectDocument::fileNameChanged, this, &ProjectWindow::updateTitle);
     connect(document->undoStack(), &QUndoStack::indexChanged, this,
             &ProjectWindow::updateActions);
+    // A running session takes the project afresh after every edit; a probe holds devices
+    // that an edit may delete, so it stops.
+    connect(document, &ProjectDocument::deviceInserted, this, &ProjectWindow::scheduleReload);
+    connect(document, &ProjectDocument::deviceChanged, this, &ProjectWindow::scheduleReload);
+    connect(document, &ProjectDocument::deviceAboutToBeRemoved, this, [this](int id) {
+        if (m_document->serverOf(id) == id)
+            disconnectGateway(id);
+        else
+            scheduleReload(id);
+    });
 
     m_tree->expandToDepth(document->configuration()->devices().size() <= EXPANDED_DEVICES_MAX
                               ? 1
@@ -192,6 +216,10 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
 
 ProjectWindow::~ProjectWindow()
 {
+    stopProbe();
+    delete m_retiredProbe;
+    qDeleteAll(m_sessions);
+    m_sessions.clear();
     // The document goes first, while the window is whole: its stack reports as it is cleared.
     m_document->undoStack()->disconnect(this);
     m_document->disconnect(this);
@@ -226,6 +254,14 @@ void ProjectWindow::buildActions()
     connect(m_removeButton, &QToolButton::clicked, this, &ProjectWindow::removeSelected);
     connect(m_upButton, &QToolButton::clicked, this, [this] { moveSelected(-1); });
     connect(m_downButton, &QToolButton::clicked, this, [this] { moveSelected(1); });
+    connect(m_connectButton, &QToolButton::clicked, this, [this] {
+        const int gateway = currentGatewayId();
+        if (session(gateway))
+            disconnectGateway(gateway);
+        else
+            connectCurrentGateway();
+    });
+    connect(m_probeButton, &QToolButton::clicked, this, [this] { probeAll(); });
 }
 
 void ProjectWindow::fillAddMenu()
@@ -255,7 +291,12 @@ void ProjectWindow::updateActions()
     m_removeButton->setEnabled(id >= 0);
     m_upButton->setEnabled(device);
     m_downButton->setEnabled(device);
-    m_addButton->setEnabled(currentGatewayId() > 0);
+    const int gateway = currentGatewayId();
+    m_addButton->setEnabled(gateway > 0);
+    Commissioning::PlantSession* live = session(gateway);
+    m_connectButton->setEnabled(gateway > 0);
+    m_connectButton->setText(live ? tr("Disconnect") : tr("Connect…"));
+    m_probeButton->setEnabled(live && live->isOnline() && !m_probe);
 }
 
 void ProjectWindow::updateFindingsSummary()
@@ -272,6 +313,182 @@ void ProjectWindow::updateFindingsSummary()
 void ProjectWindow::onCurrentChanged()
 {
     m_details->showDevice(selectedId());
+    updateControls();
+    updateActions();
+}
+
+void ProjectWindow::updateControls()
+{
+    m_details->setControls(nullptr);
+}
+
+Commissioning::PlantSession* ProjectWindow::session(int gatewayId) const
+{
+    return m_sessions.value(gatewayId, nullptr);
+}
+
+void ProjectWindow::connectCurrentGateway()
+{
+    const int gateway = currentGatewayId();
+    const auto* properties = dynamic_cast<const Devices::WebServerDeviceProperties*>(
+        m_document->configuration()->getDeviceById(gateway));
+    if (!properties)
+        return;
+    const Devices::DeviceNetworkAddress& address = properties->networkAddress();
+    ConnectDialog dialog(properties->description(), address.ip(), address.port(),
+                         address.password(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        connectGateway(gateway, dialog.host(), dialog.port(), dialog.password(), dialog.hmac());
+}
+
+Commissioning::PlantSession* ProjectWindow::connectGateway(int gatewayId, const QString& host,
+                                                           int port, const QString& password,
+                                                           bool hmac)
+{
+    if (m_document->serverOf(gatewayId) != gatewayId)
+        return nullptr;
+    disconnectGateway(gatewayId);
+    auto* live = new Commissioning::PlantSession(*m_document->configuration(), gatewayId, this);
+    live->setConnection(host, quint16(port), hmac, password);
+    m_sessions.insert(gatewayId, live);
+    connect(live, &Commissioning::PlantSession::stateChanged, this,
+            [this, gatewayId](int id) { showState(gatewayId, id); });
+    connect(live, &Commissioning::PlantSession::online, this, [this, gatewayId] {
+        m_treeModel->setState(gatewayId, tr("online"));
+        updateActions();
+        updateControls();
+    });
+    connect(live, &Commissioning::PlantSession::offline, this,
+            [this, gatewayId](const QString& reason) {
+                m_treeModel->setState(gatewayId, tr("offline: %1").arg(reason), true);
+                updateActions();
+            });
+    connect(live, &Commissioning::PlantSession::frameSent, this,
+            [this](const KelvoDriver::Message& frame) {
+                m_logModel->appendEntry(tr("Command"), int(frame.priority), frame.text);
+            });
+    connect(live, &Commissioning::PlantSession::frameReceived, this,
+            [this](const KelvoDriver::Message& frame, bool monitor) {
+                m_logModel->appendEntry(monitor ? tr("Event") : tr("Command"), 0, frame.text,
+                                        frame.messageType == KelvoDriver::KelvoEnums::MessageNack);
+            });
+    m_treeModel->setState(gatewayId, tr("connecting to %1:%2").arg(host).arg(port));
+    live->open();
+    updateActions();
+    updateControls();
+    return live;
+}
+
+void ProjectWindow::disconnectGateway(int gatewayId)
+{
+    Commissioning::PlantSession* live = m_sessions.take(gatewayId);
+    if (!live)
+        return;
+    if (m_probeGateway == gatewayId)
+        stopProbe();
+    live->disconnect(this);
+    live->close();
+    // The controls of the details pane hold the session until they go.
+    updateControls();
+    live->deleteLater();
+    QList<BaseDeviceProperties*> devices;
+    m_document->configuration()->getServerDevices(devices, gatewayId);
+    for (const BaseDeviceProperties* device : qAsConst(devices))
+        m_treeModel->setState(device->id(), QString());
+    m_treeModel->setState(gatewayId, QString());
+    updateActions();
+}
+
+void ProjectWindow::showState(int gatewayId, int deviceId)
+{
+    if (Commissioning::PlantSession* live = session(gatewayId))
+        m_treeModel->setState(deviceId, LiveStateText::of(live->state(deviceId)));
+}
+
+void ProjectWindow::scheduleReload(int id)
+{
+    if (m_sessions.isEmpty() && !m_probe)
+        return;
+    stopProbe();
+    m_reloadGateways.insert(m_document->serverOf(id));
+    m_reloadTimer->start();
+}
+
+void ProjectWindow::reloadSessions()
+{
+    for (int gateway : qAsConst(m_reloadGateways)) {
+        if (Commissioning::PlantSession* live = session(gateway))
+            live->reloadDevices();
+    }
+    m_reloadGateways.clear();
+    updateControls();
+}
+
+bool ProjectWindow::probeAll()
+{
+    const int gateway = currentGatewayId();
+    Commissioning::PlantSession* live = session(gateway);
+    if (!live || !live->isOnline() || m_probe)
+        return false;
+    m_probe = new Commissioning::ProjectProbe(live->driver(), this);
+    m_probeGateway = gateway;
+    connect(m_probe, &Commissioning::ProjectProbe::deviceProbed, this,
+            [this](int index) { onDeviceProbed(index); });
+    connect(m_probe, &Commissioning::ProjectProbe::requestSent, this,
+            [this](const KelvoDriver::Message& frame) {
+                m_logModel->appendEntry(tr("Command"), int(frame.priority), frame.text);
+            });
+    connect(m_probe, &Commissioning::ProjectProbe::finished, this, [this] {
+        const int silent = m_probe->count(Commissioning::ProbeResult::Silent)
+                           + m_probe->count(Commissioning::ProbeResult::Refused);
+        const int total = m_probe->results().size();
+        stopProbe();
+        m_summary->setText(tr("Probe All: %1 of %n device(s) did not answer.", nullptr, total)
+                               .arg(silent));
+        emit probeFinished(silent, total);
+    });
+    connect(m_probe, &Commissioning::ProjectProbe::failed, this, [this](const QString& message) {
+        stopProbe();
+        m_summary->setText(tr("Probe All stopped: %1").arg(message));
+    });
+    m_probe->askNow(Commissioning::GatewayDevices::inPageOrder(*m_document->configuration(),
+                                                               gateway));
+    updateActions();
+    return true;
+}
+
+void ProjectWindow::onDeviceProbed(int index)
+{
+    if (!m_probe || index < 0 || index >= m_probe->results().size())
+        return;
+    const Commissioning::ProbeResult& result = m_probe->results().at(index);
+    switch (result.outcome) {
+    case Commissioning::ProbeResult::Silent:
+        m_treeModel->setState(result.deviceId, tr("silent"), true);
+        break;
+    case Commissioning::ProbeResult::Refused:
+        m_treeModel->setState(result.deviceId, tr("refused"), true);
+        break;
+    case Commissioning::ProbeResult::Answered:
+        showState(m_probeGateway, result.deviceId);
+        break;
+    default:
+        break;
+    }
+}
+
+void ProjectWindow::stopProbe()
+{
+    if (!m_probe)
+        return;
+    Commissioning::ProjectProbe* probe = m_probe;
+    m_probe = nullptr;
+    m_probeGateway = -1;
+    probe->disconnect(this);
+    probe->cancel();
+    delete m_retiredProbe;
+    m_retiredProbe = probe;
+    probe->deleteLater();
     updateActions();
 }
 
@@ -468,6 +685,10 @@ void ProjectWindow::retranslate()
     m_undoButton->defaultAction()->setText(tr("Undo"));
     m_redoButton->defaultAction()->setText(tr("Redo"));
     m_bottomTabs->setTabText(1, tr("Log"));
+    m_probeButton->setText(tr("Probe All"));
+    m_connectButton->setToolTip(tr("Open a live session with the gateway of the selection"));
+    m_probeButton->setToolTip(
+        tr("Ask every device of the gateway for its state and mark those that do not answer"));
     fillAddMenu();
     updateTitle();
     updateFindingsSummary();

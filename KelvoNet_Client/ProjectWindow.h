@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
+#include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -8,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
 class QSplitter;
+class QTimer;
 class QTabWidget;
 class QToolButton;
 class QTreeView;
@@ -15,6 +19,10 @@ class QMenu;
 QT_END_NAMESPACE
 
 namespace Velmar {
+namespace Commissioning {
+class PlantSession;
+class ProjectProbe;
+}
 namespace Tester {
 
 class DeviceDetails;
@@ -69,6 +77,26 @@ public:
     void moveSelected(int steps);
 
     /**
+     * Opens a live session with gateway @p gatewayId at @p host and @p port (replacing one
+     * that is open); the State column then follows its devices. Returns the session.
+     */
+    Commissioning::PlantSession* connectGateway(int gatewayId, const QString& host, int port,
+                                                const QString& password, bool hmac);
+    /** Asks where to connect the current gateway (the project's address at first), then connects. */
+    void connectCurrentGateway();
+    /** Closes the session of gateway @p gatewayId, if there is one. */
+    void disconnectGateway(int gatewayId);
+    /** The live session of gateway @p gatewayId, or null. */
+    Commissioning::PlantSession* session(int gatewayId) const;
+    /**
+     * Asks every device of the current gateway, one after the other, for its state through
+     * its session, and marks those that do not answer. False when the gateway is not online.
+     */
+    bool probeAll();
+    /** Whether a probe runs. */
+    bool isProbing() const { return m_probe != nullptr; }
+
+    /**
      * Saves to the project's file, or asks for one. A project with errors asks first
      * whether to save it anyway. Returns whether it was saved.
      */
@@ -82,6 +110,8 @@ public:
 signals:
     /** The project was saved to @p path (for the list of recent projects). */
     void saved(const QString& path);
+    /** Probe All is done: @p silent devices of @p total did not answer. */
+    void probeFinished(int silent, int total);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +125,12 @@ private:
     void onCurrentChanged();
     void retranslate();
     void fillAddMenu();
+    void showState(int gatewayId, int deviceId);
+    void scheduleReload(int id);
+    void reloadSessions();
+    void stopProbe();
+    void onDeviceProbed(int index);
+    void updateControls();
 
     ProjectDocument* m_document;
     ProjectTreeModel* m_treeModel;
@@ -116,6 +152,15 @@ private:
     QToolButton* m_downButton;
     QToolButton* m_undoButton;
     QToolButton* m_redoButton;
+    QToolButton* m_connectButton;
+    QToolButton* m_probeButton;
+    QHash<int, Commissioning::PlantSession*> m_sessions;
+    Commissioning::ProjectProbe* m_probe = nullptr;
+    // A stopped probe is deleted later (it may be the one reporting), but before its session.
+    QPointer<Commissioning::ProjectProbe> m_retiredProbe;
+    int m_probeGateway = -1;
+    QSet<int> m_reloadGateways;
+    QTimer* m_reloadTimer;
 };
 
 } // namespace Tester

@@ -10,6 +10,7 @@
 #include <KelvoNet_Client/DeviceDetails.h>
 #include <KelvoNet_Client/FindingsModel.h>
 #include <KelvoNet_Client/FindingsView.h>
+#include <KelvoNet_Client/LogModel.h>
 #include <KelvoNet_Client/MainWindow.h>
 #include <KelvoNet_Client/ProjectDocument.h>
 #include <KelvoNet_Client/ProjectTreeModel.h>
@@ -23,6 +24,8 @@
 #include <Devices/SensorDeviceProperties.h>
 #include <Devices/SoundSourceDeviceProperties.h>
 #include <Devices/Validation/ConfigurationValidator.h>
+#include <Commissioning/PlantSession.h>
+#include <Simulator/GatewaySimulator.h>
 #include <Utilities/Globals.h>
 #include <Utilities/PathProvider.h>
 #include <Utilities/Zip/Zipper.h>
@@ -33,6 +36,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,9 +54,13 @@ using Velmar::Devices::AddressVerification::AddressVerifier;
 using Velmar::Devices::Serialization::XmlSerializer;
 using Velmar::Utilities::PathProvider;
 using Velmar::Utilities::Zip::Zipper;
+using Velmar::Simulator::GatewaySimulator;
 using Type = BaseDeviceProperties::DeviceType;
 
 namespace {
+
+const int LIVE_WAIT = 20000;
+const QString GATEWAY_PASSWORD = QStringLiteral("12345");
 
 /** Answers the next message box with a button, keeping what it said. */
 class BoxAnswer : public QObject
@@ -145,6 +153,7 @@ private slots:
     void savingAProjectWithErrorsAsksFirst();
     void plantFileIsImportedAsUntitled();
     void largeProjectIsOneModel();
+    void connectShowsLiveStatesAndProbeMarksSilentDevices();
     void filterKeepsTheParentsOfMatches();
 
 private:
@@ -718,6 +727,87 @@ void tst_ProjectWindow::filterKeepsTheParentsOfMatches()
     QCOMPARE(countDevices(shown), 0);
     window->filterEdit()->clear();
     QCOMPARE(countDevices(shown), 40);
+}
+
+void tst_ProjectWindow::connectShowsLiveStatesAndProbeMarksSilentDevices()
+{
+    GatewaySimulator simulator;
+    simulator.setAuthMode(GatewaySimulator::AuthPassword);
+    simulator.setPassword(GATEWAY_PASSWORD);
+    QVERIFY(simulator.listen(QHostAddress::LocalHost, 0));
+    // The project's gateway is elsewhere: the address is corrected before connecting.
+    auto project = TestCommon::projectWithGateway(QStringLiteral("192.0.2.1"), 20000,
+                                                  GATEWAY_PASSWORD);
+    const int gateway = TestCommon::firstGateway(*project);
+    const int kitchen = TestCommon::addLight(*project, QStringLiteral("Kitchen"), 2, 1);
+    const int lounge = TestCommon::addLight(*project, QStringLiteral("Lounge"), 2, 2);
+    const int cellar = TestCommon::addLight(*project, QStringLiteral("Cellar"), 5, 5);
+    QList<const BaseDeviceProperties*> plant;
+    for (int id : {kitchen, lounge})
+        plant << project->getDeviceById(id);
+    // The cellar light is in the project, not in the plant: it never answers.
+    simulator.setProjectPlant(plant);
+    simulator.setLightLevel(QStringLiteral("21"), 1);
+    QVERIFY(TestCommon::writeProject(*project, projectPath()));
+
+    ProjectWindow* window = open(projectPath());
+    QVERIFY(window);
+    QVERIFY(window->selectDevice(kitchen));
+    auto* connectButton = window->findChild<QToolButton*>(QStringLiteral("connectButton"));
+    auto* probeButton = window->findChild<QToolButton*>(QStringLiteral("probeButton"));
+    QVERIFY(connectButton->isEnabled());
+    QVERIFY(!probeButton->isEnabled());
+
+    Velmar::Commissioning::PlantSession* session
+        = window->connectGateway(gateway, QStringLiteral("127.0.0.1"), simulator.port(),
+                                 GATEWAY_PASSWORD, false);
+    QVERIFY(session);
+    ProjectTreeModel* tree = window->treeModel();
+    const auto state = [tree](int id) {
+        return tree->indexOfDevice(id, ProjectTreeModel::ColumnState).data().toString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(state(gateway), QStringLiteral("online"), LIVE_WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(state(kitchen), QStringLiteral("on"), LIVE_WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(state(lounge), QStringLiteral("off"), LIVE_WAIT);
+    QVERIFY(probeButton->isEnabled());
+    QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
+
+    // A change in the plant reaches the column through the gateway's events.
+    QString error;
+    QVERIFY2(session->command(lounge, {{QStringLiteral("on"), true}}, &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(simulator.lightLevel(QStringLiteral("22")), 1, LIVE_WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(state(lounge), QStringLiteral("on"), LIVE_WAIT);
+
+    // The frames the window's session sent and received are in its log.
+    bool sentOn = false;
+    const LogModel* log = window->logModel();
+    for (int row = 0; row < log->rowCount(); ++row)
+        sentOn = sentOn || log->index(row, LogModel::ColumnMessage).data().toString()
+                               == QStringLiteral("*1*1*22##");
+    QVERIFY(sentOn);
+
+    QSignalSpy finished(window, &ProjectWindow::probeFinished);
+    probeButton->click();
+    QVERIFY(window->isProbing());
+    QVERIFY(finished.wait(LIVE_WAIT));
+    QCOMPARE(finished.first().at(0).toInt(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), 3);
+    QCOMPARE(state(cellar), QStringLiteral("silent"));
+    QVERIFY(tree->indexOfDevice(cellar, ProjectTreeModel::ColumnState)
+                .data(Qt::ForegroundRole)
+                .isValid());
+    QCOMPARE(state(kitchen), QStringLiteral("on"));
+
+    // An edit while connected: the session takes the project afresh, states stay.
+    QVERIFY(window->selectDevice(kitchen));
+    window->details()->descriptionEdit()->setText(QStringLiteral("Kitchen table"));
+    emit window->details()->descriptionEdit()->editingFinished();
+    QCOMPARE(state(kitchen), QStringLiteral("on"));
+
+    connectButton->click();
+    QVERIFY(!window->session(gateway));
+    QCOMPARE(state(kitchen), QString());
+    QCOMPARE(state(gateway), QString());
 }
 
 QTEST_MAIN(tst_ProjectWindow)
