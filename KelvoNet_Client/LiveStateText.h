@@ -11,7 +11,7 @@ namespace Tester {
 /** A device's live state in a few words, for the State column of the project tree. */
 class LiveStateText
 {
-    Q_DECLARE_TR_FUNCTIONS(LiveStateText)
+    Q_DECLARE_TR_FUNCTIONS(Velmar::Tester::LiveStateText)
 
 public:
     /** "on 60 %", "up", "21.5 °C, set 22.0 °C, automatic", "1530 W"…; empty when nothing is known. */
