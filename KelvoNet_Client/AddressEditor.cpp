@@ -63,17 +63,17 @@ AddressEditor::AddressEditor(QWidget* parent)
     m_areaNumber->setRange(0, FREE_AREA_MAX);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // One part a row: a level's name is long, and the pane is narrow.
     layout->addWidget(m_areaLabel, 0, 0);
     layout->addWidget(m_area, 0, 1);
     layout->addWidget(m_areaNumber, 0, 1);
-    layout->addWidget(m_pointLabel, 0, 2);
-    layout->addWidget(m_point, 0, 3);
-    layout->addWidget(m_levelLabel, 1, 0);
-    layout->addWidget(m_level, 1, 1);
-    layout->addWidget(m_interfaceLabel, 1, 2);
-    layout->addWidget(m_interface, 1, 3);
+    layout->addWidget(m_pointLabel, 1, 0);
+    layout->addWidget(m_point, 1, 1);
+    layout->addWidget(m_levelLabel, 2, 0);
+    layout->addWidget(m_level, 2, 1);
+    layout->addWidget(m_interfaceLabel, 3, 0);
+    layout->addWidget(m_interface, 3, 1);
     layout->setColumnStretch(1, 1);
-    layout->setColumnStretch(3, 1);
     for (QComboBox* box : {m_area, m_point, m_level, m_interface}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(4);

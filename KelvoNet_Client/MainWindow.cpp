@@ -252,11 +252,6 @@ TesterWindow* MainWindow::createMdiChild()
     return child;
 }
 
-void MainWindow::addSubWindow(QWidget* child)
-{
-    cascadeNewWindow(m_mdiArea->addSubWindow(child));
-}
-
 ProjectWindow* MainWindow::openProject(const QString& path)
 {
     QString error;
@@ -270,7 +265,9 @@ ProjectWindow* MainWindow::openProject(const QString& path)
     connect(window, &ProjectWindow::saved, this, [](const QString& saved) {
         TesterSettings::instance()->addRecentProject(saved);
     });
-    addSubWindow(window);
+    // A project needs room: its tree, details and findings take the whole area.
+    QMdiSubWindow* frame = m_mdiArea->addSubWindow(window);
+    frame->setGeometry(QRect(QPoint(0, 0), m_mdiArea->viewport()->size()));
     window->show();
     if (!document->fileName().isEmpty())
         TesterSettings::instance()->addRecentProject(document->fileName());

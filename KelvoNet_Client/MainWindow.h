@@ -93,7 +93,6 @@ private:
     ProjectWindow* activeProjectWindow() const;
     void openProjectDialog();
     void fillRecentProjectsMenu();
-    void addSubWindow(QWidget* child);
 
     QString m_languageName;
     QString m_locale;

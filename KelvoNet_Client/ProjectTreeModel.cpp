@@ -8,9 +8,11 @@
 #include <Devices/Configuration.h>
 #include <Devices/WebServerDeviceProperties.h>
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QMap>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -191,7 +193,7 @@ QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const
         if (index.column() == ColumnName && role == Qt::DisplayRole)
             return ConfigPage(0, ConfigPage::PageType(node->key), 0).description();
         if (index.column() == ColumnAddress && role == Qt::DisplayRole)
-            return tr("%n device(s)", nullptr, int(node->children.size()));
+            return tr("devices: %1").arg(node->children.size());
         return {};
     case KindDevice:
         return deviceData(node, index.column(), role);
@@ -222,7 +224,7 @@ QVariant ProjectTreeModel::gatewayData(const Node* node, int column, int role) c
         }
     }
     if (role == Qt::DecorationRole && column == ColumnName)
-        return icon(ConfigUtilities::getSoundSystemIconPath(gateway->soundSystemType()));
+        return QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon);
     return {};
 }
 

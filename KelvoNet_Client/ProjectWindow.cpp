@@ -106,6 +106,7 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("filterEdit"));
     m_filter->setClearButtonEnabled(true);
+    m_filter->setMinimumWidth(220);
     connect(m_filter, &QLineEdit::textChanged, m_filterModel,
             &QSortFilterProxyModel::setFilterFixedString);
 
@@ -117,21 +118,27 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->header()->setSectionResizeMode(QHeaderView::Interactive);
-    m_tree->header()->resizeSection(ProjectTreeModel::ColumnName, 220);
+    m_tree->header()->resizeSection(ProjectTreeModel::ColumnName, 250);
     m_tree->header()->resizeSection(ProjectTreeModel::ColumnAddress, 170);
-    m_tree->header()->resizeSection(ProjectTreeModel::ColumnType, 120);
+    m_tree->header()->resizeSection(ProjectTreeModel::ColumnType, 130);
+    m_tree->header()->setStretchLastSection(true);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ProjectWindow::onCurrentChanged);
 
     m_details = new DeviceDetails(document, this);
     auto* detailsScroll = new QScrollArea(this);
     detailsScroll->setWidgetResizable(true);
+    detailsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     detailsScroll->setWidget(m_details);
-    detailsScroll->setMinimumWidth(280);
+    detailsScroll->setMinimumWidth(340);
 
     m_findingsView = new FindingsView(this);
     m_findingsView->setModel(m_findingsModel);
-    m_findingsView->header()->resizeSection(FindingsModel::ColumnMessage, 620);
+    // The message says what is wrong; the names of the devices fit in less.
+    m_findingsView->header()->setStretchLastSection(false);
+    m_findingsView->header()->setSectionResizeMode(FindingsModel::ColumnMessage,
+                                                   QHeaderView::Stretch);
+    m_findingsView->header()->resizeSection(FindingsModel::ColumnDevices, 280);
     connect(m_findingsView, &FindingsView::devicesActivated, this, &ProjectWindow::selectDevices);
     connect(m_findingsModel, &FindingsModel::checked, this, &ProjectWindow::updateFindingsSummary);
 
@@ -178,11 +185,13 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     top->addWidget(detailsScroll);
     top->setStretchFactor(0, 3);
     top->setStretchFactor(1, 2);
+    top->setSizes({600, 400});
     auto* vertical = new QSplitter(Qt::Vertical, this);
     vertical->addWidget(top);
     vertical->addWidget(m_bottomTabs);
     vertical->setStretchFactor(0, 3);
     vertical->setStretchFactor(1, 1);
+    vertical->setSizes({600, 200});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -303,10 +312,13 @@ void ProjectWindow::updateFindingsSummary()
 {
     const int errors = m_findingsModel->errorCount();
     const int warnings = m_findingsModel->warningCount();
-    const int devices = m_document->configuration()->devices().size();
-    m_summary->setText(tr("%n device(s)", nullptr, devices) + QStringLiteral(" · ")
-                       + tr("%n error(s)", nullptr, errors) + QStringLiteral(" · ")
-                       + tr("%n warning(s)", nullptr, warnings));
+    const Devices::Configuration* configuration = m_document->configuration();
+    const int gateways = configuration->webServers().size();
+    m_summary->setText(tr("Gateways: %1 · Devices: %2 · Errors: %3 · Warnings: %4")
+                           .arg(gateways)
+                           .arg(configuration->devices().size() - gateways)
+                           .arg(errors)
+                           .arg(warnings));
     m_bottomTabs->setTabText(0, tr("Findings (%1)").arg(errors + warnings));
 }
 
