@@ -4,7 +4,6 @@
 #include "DeviceCopy.h"
 
 #include <Devices/Configuration.h>
-#include <Devices/DeviceNetworkAddress.h>
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/Vro/VroSerializer.h>
 #include <Devices/WebServerDeviceProperties.h>
@@ -18,23 +17,11 @@ namespace Tester {
 
 using Devices::BaseDeviceProperties;
 using Devices::Configuration;
-using Devices::DeviceAddress;
-using Devices::DeviceNetworkAddress;
 using Devices::WebServerDeviceProperties;
 using Devices::Serialization::XmlSerializer;
 using Devices::Vro::VroSerializer;
 
 static const QString PLANT_SUFFIX = QStringLiteral("vro");
-
-ProjectDocument::ProjectDocument(QObject* parent)
-    : ProjectDocument(std::unique_ptr<Configuration>(Configuration::empty()), parent)
-{
-    m_configuration->generateNewId();
-    const WebServerDeviceProperties gateway(-1, DeviceNetworkAddress(), false, tr("Gateway"));
-    m_configuration->addDevice(gateway);
-    m_configuration->clearChanges();
-    m_unsavedOrigin = true;
-}
 
 ProjectDocument::ProjectDocument(std::unique_ptr<Configuration> configuration, QObject* parent)
     : QObject(parent)

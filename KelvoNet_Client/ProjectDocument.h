@@ -36,8 +36,6 @@ public:
         int position = -1;
     };
 
-    /** An empty project with one gateway, not saved anywhere yet. */
-    explicit ProjectDocument(QObject* parent = nullptr);
     ~ProjectDocument() override;
 
     /**
@@ -93,7 +91,7 @@ private:
     std::unique_ptr<Devices::Configuration> m_configuration;
     QUndoStack* m_undoStack = nullptr;
     QString m_fileName;
-    // A project that is not the file it came from (imported, or new) is modified until saved.
+    // A project that is not the file it came from (an imported plant) is modified until saved.
     bool m_unsavedOrigin = false;
 };
 

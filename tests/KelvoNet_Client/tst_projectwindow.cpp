@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -153,6 +154,7 @@ private slots:
     void savingAProjectWithErrorsAsksFirst();
     void plantFileIsImportedAsUntitled();
     void largeProjectIsOneModel();
+    void recentProjectsOpenAgain();
     void connectShowsLiveStatesAndProbeMarksSilentDevices();
     void filterKeepsTheParentsOfMatches();
 
@@ -707,6 +709,33 @@ void tst_ProjectWindow::largeProjectIsOneModel()
     emit description->editingFinished();
     QCOMPARE(window->treeModel()->indexOfDevice(last).data().toString(),
              QStringLiteral("the last one"));
+}
+
+void tst_ProjectWindow::recentProjectsOpenAgain()
+{
+    QStringList paths;
+    for (const QString& name : {QStringLiteral("a.wdprj"), QStringLiteral("b.wdprj")}) {
+        auto project = TestCommon::projectWithGateway();
+        QVERIFY(TestCommon::writeProject(*project, projectPath(name)));
+        ProjectWindow* window = open(projectPath(name));
+        QVERIFY(window);
+        paths.prepend(QFileInfo(projectPath(name)).absoluteFilePath());
+        QVERIFY(window->close());
+    }
+    QTRY_VERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(TesterSettings::instance()->recentProjects, paths);
+
+    auto* menu = m_window->findChild<QMenu*>(QStringLiteral("recentProjectsMenu"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 2);
+    QVERIFY(actions.at(1)->text().endsWith(QDir::toNativeSeparators(paths.at(1))));
+    actions.at(1)->trigger();
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    QCOMPARE(m_window->projectWindows().first()->document()->fileName(), paths.at(1));
+    // Opened again, it comes first; the list holds each file once.
+    QCOMPARE(TesterSettings::instance()->recentProjects, (QStringList{paths.at(1), paths.at(0)}));
 }
 
 void tst_ProjectWindow::filterKeepsTheParentsOfMatches()
