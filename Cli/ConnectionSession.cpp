@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "ConnectionSession.h"
 
-#include "FrameDecoder.h"
-
 #include <Commissioning/DeviceDirectory.h>
 #include <KelvoDriver/Error.h>
+#include <KelvoDriver/FrameDecoder.h>
 #include <KelvoDriver/Message.h>
 #include <Log/Logger.h>
 
@@ -15,6 +14,7 @@
 
 using Velmar::KelvoDriver::Driver;
 using Velmar::KelvoDriver::Error;
+using Velmar::KelvoDriver::FrameDecoder;
 using Velmar::KelvoDriver::Message;
 
 namespace Velmar {

@@ -13,6 +13,9 @@ namespace Velmar {
 namespace Commissioning {
 class DeviceDirectory;
 }
+namespace KelvoDriver {
+class FrameDecoder;
+}
 
 namespace Cli {
 
@@ -21,8 +24,6 @@ namespace Cli {
  * prints the frames it receives, one per line, and ends the loop with the exit
  * status, 2 after printing the error when the connection fails or closes.
  */
-class FrameDecoder;
-
 class ConnectionSession : public KelvoDriver::Listener
 {
 public:
@@ -61,7 +62,7 @@ private:
     QEventLoop* m_loop;
     bool m_monitor;
     bool m_finished = false;
-    std::unique_ptr<FrameDecoder> m_decoder;
+    std::unique_ptr<KelvoDriver::FrameDecoder> m_decoder;
     std::shared_ptr<const Commissioning::DeviceDirectory> m_directory;
 };
 

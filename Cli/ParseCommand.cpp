@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "ParseCommand.h"
 
-#include "FrameDecoder.h"
 #include "JsonOutput.h"
 #include "SubcommandParser.h"
 
+#include <KelvoDriver/FrameDecoder.h>
 #include <KelvoDriver/Message.h>
 
 #include <QJsonArray>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+using Velmar::KelvoDriver::FrameDecoder;
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
 

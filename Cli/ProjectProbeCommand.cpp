@@ -3,7 +3,6 @@
 
 #include "CaptureWriter.h"
 #include "ConnectionOptions.h"
-#include "FrameDecoder.h"
 #include "JsonOutput.h"
 #include "SubcommandParser.h"
 
@@ -13,6 +12,7 @@
 #include <Devices/Configuration.h>
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/WebServerDeviceProperties.h>
+#include <KelvoDriver/FrameDecoder.h>
 #include <KelvoDriver/OpenDriver.h>
 #include <Log/Logger.h>
 #include <Utilities/OutputFile.h>
@@ -37,6 +37,7 @@ using Velmar::Devices::Configuration;
 using Velmar::Devices::ConfigUtilities;
 using Velmar::Devices::DeviceNetworkAddress;
 using Velmar::Devices::Serialization::XmlSerializer;
+using Velmar::KelvoDriver::FrameDecoder;
 using Velmar::KelvoDriver::Message;
 
 namespace Velmar {

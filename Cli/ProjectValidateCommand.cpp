@@ -5,9 +5,11 @@
 #include "SubcommandParser.h"
 
 #include <Devices/Configuration.h>
+#include <Devices/DevicesCatalogue.h>
 #include <Devices/Serialization/XmlSerializer.h>
 #include <Devices/Validation/ConfigurationValidator.h>
 #include <Log/Logger.h>
+#include <Utilities/PathProvider.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -123,6 +125,9 @@ int ProjectValidateCommand::run(const QStringList& arguments)
         return cli.usageError(
             QStringLiteral("expected FILE, got %1 argument(s)").arg(positional.size()));
     const QString path = positional.at(0);
+    // The messages are the installer's to read: in the language the environment asks for.
+    Devices::DevicesCatalogue::install(Devices::DevicesCatalogue::environmentLocale(),
+                                       Utilities::PathProvider::translationsDirPath());
 
     QString error;
     const std::unique_ptr<Configuration> configuration(XmlSerializer::read(path, &error));

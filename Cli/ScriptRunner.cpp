@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "ScriptRunner.h"
 
-#include "FrameDecoder.h"
-
 #include <Commissioning/DeviceDirectory.h>
-
 #include <KelvoDriver/Driver.h>
+#include <KelvoDriver/FrameDecoder.h>
 #include <Log/Logger.h>
 
 #include <limits>
 
 using Velmar::KelvoDriver::Driver;
 using Velmar::KelvoDriver::Error;
+using Velmar::KelvoDriver::FrameDecoder;
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
 

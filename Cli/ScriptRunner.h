@@ -21,10 +21,11 @@ namespace Velmar {
 namespace Commissioning {
 class DeviceDirectory;
 }
+namespace KelvoDriver {
+class FrameDecoder;
+}
 
 namespace Cli {
-
-class FrameDecoder;
 
 /**
  * Runs the steps of a script against a gateway, one after the other, over the
@@ -129,7 +130,7 @@ private:
     void runStep();
     void sendCurrentFrame();
     void onStepTimeout();
-    ReceivedFrame received(const KelvoDriver::Message& message, FrameDecoder* decoder) const;
+    ReceivedFrame received(const KelvoDriver::Message& message, KelvoDriver::FrameDecoder* decoder) const;
     static QString quoted(const ReceivedFrame& frame);
     static QString quotedList(const QList<ReceivedFrame>& frames, int total);
     void onAnswer(const ReceivedFrame& answer, KelvoDriver::KelvoEnums::MessageType type);
@@ -172,8 +173,8 @@ private:
     int m_droppedEvents = 0;
 
     // One each: an energy series is read frame by frame on the connection that brings it.
-    std::unique_ptr<FrameDecoder> m_answerDecoder;
-    std::unique_ptr<FrameDecoder> m_eventDecoder;
+    std::unique_ptr<KelvoDriver::FrameDecoder> m_answerDecoder;
+    std::unique_ptr<KelvoDriver::FrameDecoder> m_eventDecoder;
     std::shared_ptr<const Commissioning::DeviceDirectory> m_directory;
 };
 

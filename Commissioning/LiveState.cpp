@@ -70,8 +70,11 @@ QVariantMap LiveState::of(StateQuery::Kind kind, const BaseDevice& device,
     case StateQuery::KindDimmer100:
         if (const auto* light = dynamic_cast<const ActuatorDevice*>(&device)) {
             put(KeyOn, "on", light->isOn());
-            if (kind != StateQuery::KindLight)
-                put(KeyLevel, "level", qBound(0, light->isOn() ? light->level() : 0, 100));
+            // A dimmer switched on says no level until it reports one: the 0 it
+            // had while off is not it.
+            const int level = light->isOn() ? light->level() : 0;
+            if (kind != StateQuery::KindLight && !(light->isOn() && level <= 0))
+                put(KeyLevel, "level", qBound(0, level, 100));
         }
         break;
     case StateQuery::KindShutter:

@@ -21,7 +21,8 @@ namespace Commissioning {
  * nothing is known yet. Keys and values are the same words DeviceCommand takes.
  *
  * The keys by kind:
- * - light: "on" (bool); dimmers also "level" (int, 0 to 100 percent);
+ * - light: "on" (bool); dimmers also "level" (int, 0 to 100 percent; 0 when
+ *   off, left out while on at a level not reported yet);
  * - shutter: "position": "up" (going up), "down" (going down) or "stop";
  * - zone: "temperature", "setpoint" (double, °C), "mode": "off", "protection",
  *   "manual" or "automatic", "locked" (bool);

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -65,7 +64,8 @@ public:
     {
     }
 
-    void loadDevices();
+    /** Takes the devices afresh; returns the indexes of those that kept nothing. */
+    QList<int> loadDevices();
     void askStates(const QList<int>& indexes);
     void endAsking();
     void scheduleRetry(bool monitor);
@@ -114,8 +114,9 @@ public:
     bool offlineReported = false;
 };
 
-void PlantSession::Private::loadDevices()
+QList<int> PlantSession::Private::loadDevices()
 {
+    QList<int> fresh;
     std::vector<Device> old;
     old.swap(devices);
     QHash<int, int> oldIndex;
@@ -138,20 +139,26 @@ void PlantSession::Private::loadDevices()
         if (kept != oldIndex.constEnd()) {
             Device& before = old[kept.value()];
             // The same device at the same place keeps what was reported of it.
+            // A meter whose unit changed reads afresh: its reading means something else.
             if (before.typeCode == entry.typeCode && before.kind == entry.kind
-                && before.where == entry.where && before.device) {
+                && before.where == entry.where && before.device
+                && LiveState::unitName(*before.device->baseProperties())
+                       == LiveState::unitName(*properties)) {
                 entry.device = std::move(before.device);
                 entry.known = before.known;
                 entry.state = before.state;
             }
         }
-        if (!entry.device)
+        if (!entry.device) {
             entry.device = DeviceState::create(*properties);
+            fresh << int(devices.size());
+        }
         indexById.insert(entry.id, int(devices.size()));
         if (entry.kind != StateQuery::KindSkipped && !entry.where.isEmpty() && entry.device)
             indexesByWhere[entry.where].append(int(devices.size()));
         devices.push_back(std::move(entry));
     }
+    return fresh;
 }
 
 void PlantSession::Private::dropProbe()
@@ -364,19 +371,17 @@ bool PlantSession::isOnline() const
 
 void PlantSession::reloadDevices()
 {
-    QSet<int> before;
-    for (const Private::Device& entry : d->devices)
-        before.insert(entry.id);
     // The probe holds the devices it asks: it stops before any of them goes.
     const bool wasAsking = d->probe != nullptr;
     d->dropProbe();
-    d->loadDevices();
+    const QList<int> fresh = d->loadDevices();
     if (!d->online)
         return;
     // Devices that are new are asked; all of them when the first asking was cut short.
-    QList<int> indexes;
-    for (int i = 0; i < int(d->devices.size()); ++i) {
-        if (wasAsking || !before.contains(d->devices.at(i).id))
+    QList<int> indexes = fresh;
+    if (wasAsking) {
+        indexes.clear();
+        for (int i = 0; i < int(d->devices.size()); ++i)
             indexes << i;
     }
     if (!indexes.isEmpty())

@@ -29,8 +29,18 @@ namespace Commissioning {
  * The session reads the devices from the configuration at open() and at
  * reloadDevices(); it keeps no pointer into the configuration between calls, so
  * an editor may change the project while a session runs and call
- * reloadDevices() afterwards. State is held per device, bounded by the number of
- * devices of the gateway.
+ * reloadDevices() afterwards (a device that stays at the same place keeps its
+ * state). State is held per device, bounded by the number of devices of the
+ * gateway; every frame is matched to its devices through a table by WHERE.
+ *
+ * Each connection that is lost or refused is opened again after a delay that
+ * doubles from setReconnectInterval() up to 30 s. offline() is emitted when the
+ * command connection goes down or is refused, and again only when the reason
+ * changes (a gateway that refuses every attempt alike is reported once); close()
+ * emits it too when the session was online. frameSent() tells the frames the
+ * session itself hands to the command connection (state requests, commands,
+ * sendFrame()); the handshake never reaches it, so no password nor proof does.
+ * A receiver of any signal may delete the session.
  */
 class COMMISSIONING_EXPORT PlantSession : public QObject, public KelvoDriver::Listener
 {

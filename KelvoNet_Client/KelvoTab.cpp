@@ -709,6 +709,11 @@ void KelvoTab::showCommandState(bool connected, bool authenticated, const Error&
     enableIdleLines();
 }
 
+void KelvoTab::setDeviceDirectory(const Commissioning::DeviceDirectory& directory)
+{
+    m_logModel->setDeviceDirectory(directory);
+}
+
 const QAbstractItemModel* KelvoTab::logModel() const
 {
     return m_logModel;
@@ -747,13 +752,13 @@ void KelvoTab::messageReceived(const Driver*, const Message& message, const Mess
                                bool monitor)
 {
     if (monitor) {
-        m_logModel->appendEntry(tr("Event"), 0, message.text);
+        m_logModel->appendEntry(tr("Event"), 0, message.text, false, message);
         return;
     }
     m_logModel->appendEntry(
         connectionTypeText(KelvoEnums::ConnectionTypeAction), int(source.priority),
         message.text + QStringLiteral("===") + source.text + QStringLiteral("==="),
-        message.messageType == KelvoEnums::MessageNack);
+        message.messageType == KelvoEnums::MessageNack, message);
     if (message.messageType == KelvoEnums::MessageAck
         || message.messageType == KelvoEnums::MessageNack)
         noteAnswer(source);

@@ -63,8 +63,10 @@ public:
     void saveToSettings();
 
     KelvoDriver::Driver* driver() const;
-    /** The log: date and time, type, priority and frame of every row. */
+    /** The log: date and time, type, priority, frame and meaning of every row. */
     const QAbstractItemModel* logModel() const;
+    /** Names the open project's devices in the log's meanings; an empty directory names none. */
+    void setDeviceDirectory(const Commissioning::DeviceDirectory& directory);
     /** Puts the selected log rows on the clipboard as text, one line each. */
     void copySelectedRows() const;
 

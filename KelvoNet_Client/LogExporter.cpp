@@ -23,15 +23,15 @@ const QString CSV_LINE_END = QStringLiteral("\r\n");
 
 QByteArray LogExporter::toCsv(const QAbstractItemModel* model)
 {
-    const int columns = model->columnCount();
+    const QList<int> columns = exportedColumns(model);
     QString csv;
     QStringList fields;
-    for (int column = 0; column < columns; ++column)
+    for (const int column : columns)
         fields << csvField(model->headerData(column, Qt::Horizontal).toString());
     csv += fields.join(QLatin1Char(',')) + CSV_LINE_END;
     for (int row = 0; row < model->rowCount(); ++row) {
         fields.clear();
-        for (int column = 0; column < columns; ++column)
+        for (const int column : columns)
             fields << csvField(cellText(model->index(row, column)));
         csv += fields.join(QLatin1Char(',')) + CSV_LINE_END;
     }
@@ -53,10 +53,11 @@ bool LogExporter::save(const QAbstractItemModel* model, const QString& path, QSt
 QString LogExporter::rowsAsText(const QAbstractItemModel* model, QList<int> rows)
 {
     std::sort(rows.begin(), rows.end());
+    const QList<int> columns = exportedColumns(model);
     QString text;
     for (const int row : qAsConst(rows)) {
         QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
+        for (const int column : columns)
             cells << Log::Logger::printable(cellText(model->index(row, column)));
         text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
@@ -84,6 +85,16 @@ QString LogExporter::cellText(const QModelIndex& index)
     if (value.type() == QVariant::DateTime)
         return QLocale::c().toString(value.toDateTime(), TIME_FORMAT);
     return value.toString();
+}
+
+QList<int> LogExporter::exportedColumns(const QAbstractItemModel* model)
+{
+    QList<int> columns;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (!model->headerData(column, Qt::Horizontal, NOT_EXPORTED_ROLE).toBool())
+            columns << column;
+    }
+    return columns;
 }
 
 } // namespace Tester

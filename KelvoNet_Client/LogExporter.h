@@ -24,6 +24,11 @@ class LogExporter
 public:
     /** How the date and time of a row are written. */
     static const QString TIME_FORMAT;
+    /**
+     * A column whose header holds true in this role is shown but neither exported
+     * nor copied: it is worked out from the logged columns (a frame's meaning).
+     */
+    static const int NOT_EXPORTED_ROLE = Qt::UserRole + 100;
 
     /**
      * The header row and every row of @p model as CSV: comma-separated, CRLF line
@@ -46,6 +51,10 @@ public:
     static QString csvField(const QString& text);
     /** What a cell says: its date and time with milliseconds, or its text. */
     static QString cellText(const QModelIndex& index);
+
+private:
+    /** The columns of @p model that are exported, in order. */
+    static QList<int> exportedColumns(const QAbstractItemModel* model);
 };
 
 } // namespace Tester

@@ -52,6 +52,8 @@ void LogView::setModel(QAbstractItemModel* model)
     header()->resizeSection(LogModel::ColumnDateTime, 170);
     header()->resizeSection(LogModel::ColumnType, 90);
     header()->resizeSection(LogModel::ColumnPriority, 70);
+    if (model->columnCount() > LogModel::ColumnMeaning)
+        header()->resizeSection(LogModel::ColumnMessage, 260);
 }
 
 void LogView::copySelectedRows() const

@@ -7,6 +7,7 @@
 #include "ProjectWindow.h"
 #include "TesterSettings.h"
 
+#include <Devices/DevicesCatalogue.h>
 #include <Utilities/PathProvider.h>
 
 #include <QAction>
@@ -71,6 +72,7 @@ MainWindow::~MainWindow()
 {
     // Translators die with the window; the application must not keep pointers to them.
     QCoreApplication::removeTranslator(m_appTranslator);
+    Devices::DevicesCatalogue::remove();
     QCoreApplication::removeTranslator(m_qtTranslator);
 }
 
@@ -520,6 +522,7 @@ void MainWindow::loadLanguage(const QString& locale)
         m_qtTranslator->load(QStringLiteral("qt_") + locale,
                              QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     }
+    Devices::DevicesCatalogue::install(locale, PathProvider::translationsDirPath());
     m_locale = locale;
     if (QAction* action = languageAction(locale))
         action->setChecked(true);

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +137,62 @@ private slots:
             QVERIFY2(result.err.startsWith("kelvonet project: " + path + ": "),
                      qPrintable(result.err));
         }
+    }
+
+    void messagesFollowTheEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("message");
+
+        const QString english = QStringLiteral(
+            "In Lighting system of \"Home\" plant, there are items of different types with the "
+            "same automation address \"2,2 - Local Bus(3)\"");
+        const QString german = QStringLiteral(
+            "Im System Beleuchtung der Anlage \"Home\" gibt es Elemente verschiedener Typen mit "
+            "derselben Automationsadresse \"2,2 - Lokaler Bus(3)\"");
+        const QString italian = QStringLiteral(
+            "Nel sistema Illuminazione dell'impianto \"Home\" ci sono elementi di tipi diversi "
+            "con lo stesso indirizzo di automazione \"2,2 - Bus locale(3)\"");
+        QTest::newRow("German") << QStringList{"LANG=de_DE.UTF-8"} << german;
+        QTest::newRow("Italian") << QStringList{"LANG=it_IT.UTF-8"} << italian;
+        QTest::newRow("C") << QStringList{"LANG=C.UTF-8"} << english;
+        QTest::newRow("nothing set") << QStringList{} << english;
+        QTest::newRow("a language without a catalogue") << QStringList{"LANG=fr_FR.UTF-8"}
+                                                        << english;
+        QTest::newRow("the country falls back on the language")
+            << QStringList{"LANG=de_AT.UTF-8"} << german;
+        QTest::newRow("LC_ALL before LANG")
+            << QStringList{"LANG=it_IT.UTF-8", "LC_ALL=de_DE.UTF-8"} << german;
+        QTest::newRow("LC_MESSAGES before LANG")
+            << QStringList{"LANG=de_DE.UTF-8", "LC_MESSAGES=C"} << english;
+    }
+
+    // The installer reads the findings in the session's language.
+    void messagesFollowTheEnvironment()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, message);
+
+        Project project(true);
+        const int p = project.plant("Home");
+        project.add(p, light(T::TypeOnOff, addr(2, 2, 4, 3)));
+        project.add(p, light(T::TypeDimmer100, addr(2, 2, 4, 3)));
+        const QString file = save(project, "languages");
+
+        QProcess process;
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            variables.remove(QLatin1String(name));
+        for (const QString& variable : environment)
+            variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        process.setProcessEnvironment(variables);
+        process.start(QStringLiteral(KELVONET), {"project", "validate", file});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0).section('\t', 0, 1), QStringLiteral("error\t15"));
+        QCOMPARE(lines.at(0).section('\t', 3), message);
     }
 
     void usage()

@@ -206,6 +206,9 @@ void tst_DeviceCommand::frames_data()
                                     << QStringList{"*22*0#4#1*5#3#0#0##"};
     QTest::newRow("scenario") << int(T::TypeScenario) << SCENARIO
                               << QByteArray(R"({"scenario":5})") << QStringList{"*0*5*16##"};
+    QTest::newRow("scenario of the WHO 25 bus") << int(T::TypeScenarioPlus) << SCENARIO
+                                                << QByteArray(R"({"scenario":40})")
+                                                << QStringList{"*25*11#40*116##"};
 }
 
 void tst_DeviceCommand::frames()

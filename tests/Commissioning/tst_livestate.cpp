@@ -106,7 +106,7 @@ void tst_LiveState::stateOfFrames_data()
         << QByteArray(R"({"on":true})");
     QTest::newRow("dimmed up from off") << int(T::TypeDimmer10) << POINT
                                         << QStringList{"*1*0*%1##", "*1*30*%1##"}
-                                        << QByteArray(R"({"on":true,"level":0})");
+                                        << QByteArray(R"({"on":true})");
     QTest::newRow("dimmer switched on, level not said")
         << int(T::TypeDimmer10) << POINT << QStringList{"*1*1*%1##"}
         << QByteArray(R"({"on":true})");

@@ -4,6 +4,7 @@
 #include <Commissioning/PlantSession.h>
 #include <Devices/Configuration.h>
 #include <Devices/DeviceAddress.h>
+#include <Devices/EnergyDeviceProperties.h>
 #include <Devices/WebServerDeviceProperties.h>
 #include <KelvoDriver/Driver.h>
 #include <Simulator/GatewaySimulator.h>
@@ -21,11 +22,13 @@ using Velmar::Devices::BaseDeviceProperties;
 using Velmar::Devices::Configuration;
 using Velmar::Devices::DeviceAddress;
 using Velmar::Devices::DeviceNetworkAddress;
+using Velmar::Devices::EnergyDeviceProperties;
 using Velmar::Devices::WebServerDeviceProperties;
 using Velmar::KelvoDriver::Driver;
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::KelvoDriver::Message;
 using Velmar::Simulator::GatewaySimulator;
+using Enums = Velmar::Utilities::Devices::DeviceEnums;
 
 namespace {
 
@@ -56,6 +59,9 @@ public:
         shutter = add(T::TypeUpDown, DeviceAddress(3, 1, 0, 0, 0, {}));
         zone = add(T::TypeZone99, DeviceAddress(0, 3, -1, -1, 0, {}));
         scenario = add(T::TypeScenario, DeviceAddress(1, 6, 0, 0, 0, {}));
+        amplifier = add(T::TypeAmplifier, DeviceAddress(1, 2, -1, -1, 0, {}));
+        radio = add(T::TypeRadio, DeviceAddress(1, -1, -1, -1, 0, {}));
+        meter = add(T::TypeWater, DeviceAddress(1, -1, -1, -1, 0, {}));
         QList<const BaseDeviceProperties*> devices;
         for (const BaseDeviceProperties* device : configuration.devices())
             devices << device;
@@ -108,6 +114,9 @@ public:
     int shutter = -1;
     int zone = -1;
     int scenario = -1;
+    int amplifier = -1;
+    int radio = -1;
+    int meter = -1;
     std::unique_ptr<PlantSession> session;
 };
 
@@ -142,9 +151,12 @@ private slots:
     void sendFrameChecksTheText_data();
     void sendFrameChecksTheText();
     void gatewayClosedAndBack();
+    void wrongPassword_data();
     void wrongPassword();
+    void projectPasswordIsTheDefault();
     void refusedAgainAndAgainIsReportedOnce();
     void reloadAfterRemovingDevice();
+    void reloadAfterChangingAMetersUnit();
     void eventFloodChangesStateOnce();
     void closeEndsTheSession();
     void deletedFromItsOwnSignals_data();
@@ -173,7 +185,10 @@ void tst_PlantSession::statesAskedAtOpenAppear()
          GatewayDevices::inPageOrder(plant.configuration, plant.gateway))
         inPageOrder << device->id();
     QCOMPARE(plant.session->deviceIds(), inPageOrder);
-    QCOMPARE(inPageOrder.size(), 6);
+    QCOMPARE(inPageOrder.size(), 9);
+    QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("m3"));
+    QCOMPARE(plant.session->state(plant.amplifier), map({{"on", false}, {"volume", 10}}));
+    QCOMPARE(plant.session->state(plant.radio), map({{"station", 1}}));
     // Each device whose state arrived was reported as changed.
     QVERIFY(changed.contains(QVariantList{plant.light}));
     QVERIFY(changed.contains(QVariantList{plant.shutter}));
@@ -221,6 +236,19 @@ void tst_PlantSession::commandChangesPlantAndState()
              qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(plant.simulator.shutterState(QStringLiteral("31")), 2, WAIT);
     QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.shutter), map({{"position", "down"}}),
+                              WAIT);
+
+    QVERIFY2(plant.session->command(plant.amplifier, map({{"on", true}, {"volume", 12}}), &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.amplifier),
+                              map({{"on", true}, {"volume", 12}}), WAIT);
+
+    QVERIFY2(plant.session->command(plant.zone, map({{"setpoint", 21.5}}), &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.zone).value("setpoint"), QVariant(21.5),
+                              WAIT);
+    QVERIFY2(plant.session->command(plant.zone, map({{"mode", "off"}}), &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.zone).value("mode"), QVariant("off"),
                               WAIT);
 
     QVERIFY2(plant.session->command(plant.dimmer, map({{"level", 60}}), &error), qPrintable(error));
@@ -319,11 +347,26 @@ void tst_PlantSession::gatewayClosedAndBack()
     QVERIFY(plant.session->command(plant.light, map({{"on", false}}), &error));
 }
 
+void tst_PlantSession::wrongPassword_data()
+{
+    QTest::addColumn<bool>("hmac");
+    QTest::newRow("numeric password") << false;
+    QTest::newRow("HMAC") << true;
+}
+
 void tst_PlantSession::wrongPassword()
 {
-    Plant plant(QStringLiteral("99999"));
+    QFETCH(bool, hmac);
+    Plant plant;
+    if (hmac) {
+        plant.simulator.setAuthMode(GatewaySimulator::AuthHmacSha256);
+        plant.simulator.setPassword(QStringLiteral("s3cret words"));
+    }
     QSignalSpy offline(plant.session.get(), &PlantSession::offline);
     QSignalSpy online(plant.session.get(), &PlantSession::online);
+    QSignalSpy sent(plant.session.get(), &PlantSession::frameSent);
+    plant.session->setConnection(QStringLiteral("127.0.0.1"), plant.simulator.port(), hmac,
+                                 QStringLiteral("99999"));
     plant.session->open();
     QVERIFY(offline.wait(WAIT));
     QVERIFY2(offline.at(0).at(0).toString().contains("The gateway refused the password."),
@@ -331,9 +374,30 @@ void tst_PlantSession::wrongPassword()
     QCOMPARE(online.size(), 0);
     QVERIFY(!plant.session->isOnline());
     // The right password, given to the open session, gets it online.
-    plant.session->setConnection(QStringLiteral("127.0.0.1"), plant.simulator.port(), false,
-                                 PASSWORD);
+    plant.session->setConnection(QStringLiteral("127.0.0.1"), plant.simulator.port(), hmac,
+                                 plant.simulator.password());
     QVERIFY(online.wait(WAIT));
+    // Nothing of the handshake is told as sent: only the state requests.
+    QVERIFY(!sent.isEmpty());
+    for (const QVariantList& args : qAsConst(sent)) {
+        const Message frame = args.at(0).value<Message>();
+        QVERIFY2(frame.messageType == KelvoEnums::MessageStatusRequest
+                     || frame.messageType == KelvoEnums::MessageDimensionRequest,
+                 qPrintable(frame.text));
+    }
+}
+
+void tst_PlantSession::projectPasswordIsTheDefault()
+{
+    // Without setConnection(), the project's gateway says where and how.
+    Plant wrong(QStringLiteral("99999"));
+    QSignalSpy offline(wrong.session.get(), &PlantSession::offline);
+    wrong.session->open();
+    QVERIFY(offline.wait(WAIT));
+    QVERIFY(offline.at(0).at(0).toString().contains("The gateway refused the password."));
+    Plant right;
+    QVERIFY(right.openAndAsk());
+    QVERIFY(right.session->isOnline());
 }
 
 void tst_PlantSession::refusedAgainAndAgainIsReportedOnce()
@@ -380,6 +444,24 @@ void tst_PlantSession::reloadAfterRemovingDevice()
     QVERIFY(changed.wait(WAIT));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), plant.light);
+}
+
+void tst_PlantSession::reloadAfterChangingAMetersUnit()
+{
+    Plant plant;
+    QVERIFY(plant.openAndAsk());
+    QVERIFY(plant.session->state(plant.meter).contains("power"));
+    auto* meter = dynamic_cast<EnergyDeviceProperties*>(
+        plant.configuration.getDeviceById(plant.meter));
+    QVERIFY(meter);
+    meter->setMeasurementUnit(Enums::MeasurementUnitL);
+    QSignalSpy asked(plant.session.get(), &PlantSession::statesAsked);
+    plant.session->reloadDevices();
+    // A reading in cubic metres is no reading in litres: the meter is asked again.
+    QVERIFY(plant.session->state(plant.meter).isEmpty());
+    QVERIFY(asked.wait(WAIT));
+    QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("l"));
+    QVERIFY(plant.session->state(plant.meter).contains("power"));
 }
 
 void tst_PlantSession::eventFloodChangesStateOnce()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "common/ClosedPort.h"
+#include "SiteProject.h"
 
 #include <KelvoNet_Client/KelvoTab.h>
 #include <KelvoNet_Client/StatusLabel.h>
@@ -34,6 +35,7 @@
 using Velmar::KelvoDriver::KelvoEnums;
 using Velmar::Simulator::GatewaySimulator;
 using Velmar::Tester::KelvoTab;
+using Velmar::Tester::LogModel;
 using Velmar::Tester::StatusLabel;
 using Velmar::Tester::TesterSettings;
 
@@ -248,6 +250,7 @@ private slots:
     void statusLabelsKeepTheirHeight();
     void logKeepsTheNewest501Rows();
     void refusedFramesStandOutInTheLog();
+    void receivedFramesSayWhatTheyMean();
 
     void enterInAFrameBoxSendsItsLine_data();
     void enterInAFrameBoxSendsItsLine();
@@ -1092,6 +1095,38 @@ void tst_KelvoTab::refusedFramesStandOutInTheLog()
     }
     // The colour is the text's: the row keeps the table's light background.
     QVERIFY(!w.log->index(1, 3).data(Qt::BackgroundRole).isValid());
+}
+
+// With a project open, the log names the device a received frame is about, on both
+// connections; a frame sent is not read again.
+void tst_KelvoTab::receivedFramesSayWhatTheyMean()
+{
+    SiteProject site(m_simulator->port());
+    m_simulator->setProjectPlant(
+        QList<const Velmar::Devices::BaseDeviceProperties*>(site.configuration->devices().cbegin(),
+                                                            site.configuration->devices().cend()));
+    auto tab = makeTab();
+    TabWidgets w(tab.get());
+    QVERIFY(w.complete());
+    tab->setDeviceDirectory(Velmar::Commissioning::DeviceDirectory(*site.configuration));
+    const QString kitchen = QStringLiteral("(Kitchen ceiling, %1)").arg(site.ids.value("light"));
+
+    QTest::mouseClick(w.eventButton, Qt::LeftButton);
+    QTRY_COMPARE(w.eventLabel->text(), QStringLiteral("Event Connected"));
+    m_simulator->pushEvent(LIGHT_ON);
+    QTRY_COMPARE(w.log->rowCount(), 1);
+    QCOMPARE(w.cell(0, LogModel::ColumnMessage), LIGHT_ON);
+    QCOMPARE(w.cell(0, LogModel::ColumnMeaning), "light 21: on " + kitchen);
+
+    // The status request: the state frame is read, its acknowledge means nothing.
+    m_simulator->setLightLevel(QStringLiteral("21"), 0);
+    QTest::mouseClick(w.sendButton[2], Qt::LeftButton);
+    QTRY_VERIFY(w.log->rowCount() >= 3);
+    QStringList meanings;
+    for (int row = 1; row < w.log->rowCount(); ++row)
+        meanings << w.cell(row, LogModel::ColumnMeaning);
+    QVERIFY2(meanings.contains("light 21: off " + kitchen), qPrintable(meanings.join('|')));
+    QVERIFY2(meanings.contains(QString()), qPrintable(meanings.join('|')));
 }
 
 void tst_KelvoTab::silentGatewaySaysWhatWasAwaited()

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "FrameDecoder.h"
 
-#include <KelvoDriver/UserMessages/AutomationMessage.h>
-#include <KelvoDriver/UserMessages/CenMessage.h>
-#include <KelvoDriver/UserMessages/CenPlusMessage.h>
-#include <KelvoDriver/UserMessages/InterfaceDeviceMessage.h>
-#include <KelvoDriver/UserMessages/LightSensorMessage.h>
-#include <KelvoDriver/UserMessages/LightsMessage.h>
-#include <KelvoDriver/UserMessages/LoadManagementMessage.h>
-#include <KelvoDriver/UserMessages/PresenceSensorMessage.h>
-#include <KelvoDriver/UserMessages/ScenarioMessage.h>
-#include <KelvoDriver/UserMessages/ScenarioPlusMessage.h>
-#include <KelvoDriver/UserMessages/SoundMessage.h>
-#include <KelvoDriver/UserMessages/TemperatureMessage.h>
+#include "UserMessages/AutomationMessage.h"
+#include "UserMessages/CenMessage.h"
+#include "UserMessages/CenPlusMessage.h"
+#include "UserMessages/InterfaceDeviceMessage.h"
+#include "UserMessages/LightSensorMessage.h"
+#include "UserMessages/LightsMessage.h"
+#include "UserMessages/LoadManagementMessage.h"
+#include "UserMessages/LoadManagementPartialMessage.h"
+#include "UserMessages/PresenceSensorMessage.h"
+#include "UserMessages/ScenarioMessage.h"
+#include "UserMessages/ScenarioPlusMessage.h"
+#include "UserMessages/SoundMessage.h"
+#include "UserMessages/TemperatureMessage.h"
 
 #include <QMetaEnum>
 
@@ -20,7 +21,7 @@ using namespace Velmar::KelvoDriver;
 using namespace Velmar::KelvoDriver::UserMessages;
 
 namespace Velmar {
-namespace Cli {
+namespace KelvoDriver {
 
 namespace {
 
@@ -189,6 +190,10 @@ FrameDecoder::~FrameDecoder()
 QStringList FrameDecoder::decode(const Message& message)
 {
     m_lines.clear();
+    if (!m_collectingSeries && isSeriesFrame(message)) {
+        addSeriesFrameLine(message);
+        return m_lines;
+    }
     m_frame = message;
     m_reader.sendMessageToListeners(message, Message::Empty, true);
     m_frame = Message::Empty;
@@ -198,6 +203,36 @@ QStringList FrameDecoder::decode(const Message& message)
 void FrameDecoder::addCommandLine(const QString& device, const QString& where)
 {
     m_lines << QStringLiteral("%1 %2: %3").arg(device, where, requestText(m_frame));
+}
+
+bool FrameDecoder::isSeriesFrame(const Message& message)
+{
+    return message.systemType == KelvoEnums::SystemLoadManagement
+           && (message.messageType == KelvoEnums::MessageDimensionValue
+               || message.messageType == KelvoEnums::MessageDimensionRequest)
+           && LoadManagementMessage::messagesCount(message.dimensionType) > 1;
+}
+
+void FrameDecoder::addSeriesFrameLine(const Message& message)
+{
+    const LoadManagementPartialMessage part(message);
+    if (!part.valid)
+        return;
+    const int count = LoadManagementMessage::messagesCount(message.dimensionType);
+    const bool oldFormat = (part.kind == LoadManagementMessage::KindDayPerHour && count == 10)
+                           || (part.kind == LoadManagementMessage::KindMonthPerHour && count == 19)
+                           || (part.kind == LoadManagementMessage::KindMonthPerDay && count == 25);
+    QStringList place{QStringLiteral("month %1").arg(part.month)};
+    if (part.kind == LoadManagementMessage::KindDayPerHour
+        || (part.kind == LoadManagementMessage::KindMonthPerDay && !oldFormat))
+        place << QStringLiteral("day %1").arg(part.day);
+    if (oldFormat)
+        place << QStringLiteral("part %1").arg(part.index);
+    else if (part.kind != LoadManagementMessage::KindMonthPerDay)
+        place << QStringLiteral("hour %1").arg(part.hour);
+    m_lines << QStringLiteral("energy meter %1: %2 frame, %3: %4")
+                   .arg(message.where, seriesName(part.kind), place.join(QStringLiteral(", ")),
+                        joinedNumbers(part.values, QStringLiteral(" ")));
 }
 
 void FrameDecoder::lightMessageReceived(const OpenDriver*, const LightsMessage& m, const Message&,
@@ -488,5 +523,5 @@ void FrameDecoder::receivedDataProgress(const OpenDriver*, KelvoEnums::SystemTyp
                    .arg(expected);
 }
 
-} // namespace Cli
+} // namespace KelvoDriver
 } // namespace Velmar
