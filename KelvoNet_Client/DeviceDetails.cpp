@@ -125,10 +125,22 @@ void DeviceDetails::showDevice(int id)
     refresh();
 }
 
+QWidget* DeviceDetails::takeControls()
+{
+    QWidget* controls = m_controls;
+    m_controls = nullptr;
+    if (controls)
+        m_controlsLayout->removeWidget(controls);
+    return controls;
+}
+
 void DeviceDetails::setControls(QWidget* controls)
 {
-    if (m_controls)
+    // Deleted later: the old controls may be what is reporting now.
+    if (m_controls) {
+        m_controls->hide();
         m_controls->deleteLater();
+    }
     m_controls = controls;
     if (controls)
         m_controlsLayout->addWidget(controls);

@@ -42,6 +42,8 @@ public:
     /** Puts @p controls (owned from now on) in the controls slot, replacing what was there. */
     void setControls(QWidget* controls);
     QWidget* controls() const { return m_controls; }
+    /** Hands the controls over to the caller, leaving the slot empty. */
+    QWidget* takeControls();
 
     QLineEdit* descriptionEdit() const { return m_description; }
     QComboBox* typeBox() const { return m_type; }

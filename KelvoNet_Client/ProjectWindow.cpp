@@ -3,7 +3,9 @@
 
 #include "AddDeviceCommand.h"
 #include "ConnectDialog.h"
+#include "DeviceControls.h"
 #include "DeviceDetails.h"
+#include "EnergyChart.h"
 #include "FindingsModel.h"
 #include "FindingsView.h"
 #include "LiveStateText.h"
@@ -32,6 +34,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -59,6 +62,9 @@ using Devices::AddressVerification::AddressVerifier;
 using Type = Devices::BaseDeviceProperties::DeviceType;
 
 namespace {
+
+// Room for a day's 24 bars and their labels.
+const int ENERGY_CHART_HEIGHT = 320;
 
 // Up to this many devices every page opens expanded; a larger project opens at its gateways.
 const int EXPANDED_DEVICES_MAX = 1000;
@@ -225,6 +231,8 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
 
 ProjectWindow::~ProjectWindow()
 {
+    // The live controls listen to a session's driver: they go before the sessions.
+    delete m_details->takeControls();
     stopProbe();
     delete m_retiredProbe;
     qDeleteAll(m_sessions);
@@ -331,7 +339,25 @@ void ProjectWindow::onCurrentChanged()
 
 void ProjectWindow::updateControls()
 {
-    m_details->setControls(nullptr);
+    const int id = selectedId();
+    const int gateway = id >= 0 ? m_document->serverOf(id) : 0;
+    Commissioning::PlantSession* live = session(gateway);
+    const BaseDeviceProperties* device = m_document->configuration()->getDeviceById(id);
+    if (!device || !live || gateway == id) {
+        m_details->setControls(nullptr);
+        return;
+    }
+    // The controls copy the device's settings: they are made anew for every device and edit.
+    auto* box = new QGroupBox(tr("Live"));
+    box->setObjectName(QStringLiteral("liveControls"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(new DeviceControls(live, id, *device, box));
+    if (device->deviceGroup() == BaseDeviceProperties::GroupEnergyData) {
+        auto* chart = new EnergyChart(live->driver(), *device, box);
+        chart->setMinimumHeight(ENERGY_CHART_HEIGHT);
+        layout->addWidget(chart);
+    }
+    m_details->setControls(box);
 }
 
 Commissioning::PlantSession* ProjectWindow::session(int gatewayId) const

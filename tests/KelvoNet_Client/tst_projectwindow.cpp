@@ -8,6 +8,7 @@
 
 #include <KelvoNet_Client/AddressEditor.h>
 #include <KelvoNet_Client/DeviceDetails.h>
+#include <KelvoNet_Client/EnergyChart.h>
 #include <KelvoNet_Client/FindingsModel.h>
 #include <KelvoNet_Client/FindingsView.h>
 #include <KelvoNet_Client/LogModel.h>
@@ -31,6 +32,11 @@
 #include <Utilities/Zip/Zipper.h>
 
 #include <QAbstractButton>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -156,6 +162,7 @@ private slots:
     void largeProjectIsOneModel();
     void recentProjectsOpenAgain();
     void connectShowsLiveStatesAndProbeMarksSilentDevices();
+    void detailsPaneDrivesThePlant();
     void filterKeepsTheParentsOfMatches();
 
 private:
@@ -837,6 +844,70 @@ void tst_ProjectWindow::connectShowsLiveStatesAndProbeMarksSilentDevices()
     QVERIFY(!window->session(gateway));
     QCOMPARE(state(kitchen), QString());
     QCOMPARE(state(gateway), QString());
+}
+
+void tst_ProjectWindow::detailsPaneDrivesThePlant()
+{
+    GatewaySimulator simulator;
+    simulator.setAuthMode(GatewaySimulator::AuthPassword);
+    simulator.setPassword(GATEWAY_PASSWORD);
+    simulator.setFrameLogEnabled(true);
+    QVERIFY(simulator.listen(QHostAddress::LocalHost, 0));
+    auto project = TestCommon::projectWithGateway(QStringLiteral("127.0.0.1"), simulator.port(),
+                                                  GATEWAY_PASSWORD);
+    const int gateway = TestCommon::firstGateway(*project);
+    const int light = TestCommon::addLight(*project, QStringLiteral("Kitchen"), 2, 1);
+    auto* meter = new Velmar::Devices::EnergyDeviceProperties(
+        -1, Type::TypeElectricity, Velmar::Devices::EnergyDeviceProperties::MeasurementUnit(0),
+        DeviceAddress(1, -1, -1, -1, 0, {}), QStringLiteral("Main meter"));
+    QVERIFY(project->addDevice(gateway, meter));
+    const int meterId = meter->id();
+    QList<const BaseDeviceProperties*> plant;
+    for (const BaseDeviceProperties* device : project->devices())
+        plant << device;
+    simulator.setProjectPlant(plant);
+    QVERIFY(TestCommon::writeProject(*project, projectPath()));
+
+    ProjectWindow* window = open(projectPath());
+    QVERIFY(window);
+    QVERIFY(window->selectDevice(light));
+    QVERIFY(!window->details()->controls());
+    QVERIFY(window->connectGateway(gateway, QStringLiteral("127.0.0.1"), simulator.port(),
+                                   GATEWAY_PASSWORD, false));
+    const QModelIndex state = window->treeModel()->indexOfDevice(light, ProjectTreeModel::ColumnState);
+    QTRY_COMPARE_WITH_TIMEOUT(state.data().toString(), QStringLiteral("off"), LIVE_WAIT);
+
+    // The light's own controls, in the details pane: "On" switches the plant's light.
+    QTRY_VERIFY(window->details()->controls());
+    auto* on = window->details()->controls()->findChild<QPushButton*>(QStringLiteral("onButton"));
+    QVERIFY(on);
+    QTRY_VERIFY(on->isEnabled());
+    QTest::mouseClick(on, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(simulator.lightLevel(QStringLiteral("21")), 1, LIVE_WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(state.data().toString(), QStringLiteral("on"), LIVE_WAIT);
+
+    // A meter's day: 24 bars, in the window.
+    QVERIFY(window->selectDevice(meterId));
+    QTRY_VERIFY(window->details()->controls()
+                && window->details()->controls()->findChild<EnergyChart*>());
+    auto* chart = window->details()->controls()->findChild<EnergyChart*>();
+    auto* day = chart->findChild<QPushButton*>(QStringLiteral("energyDayButton"));
+    QTRY_VERIFY(day->isEnabled());
+    QSignalSpy received(chart, &EnergyChart::seriesReceived);
+    chart->findChild<QDateEdit*>()->setDate(QDate(2025, 6, 2));
+    QTest::mouseClick(day, Qt::LeftButton);
+    QVERIFY(received.wait(LIVE_WAIT));
+    auto* view = chart->findChild<QtCharts::QChartView*>(QStringLiteral("energyChartView"));
+    QVERIFY(view);
+    QCOMPARE(view->chart()->series().size(), 1);
+    auto* series = qobject_cast<QtCharts::QBarSeries*>(view->chart()->series().constFirst());
+    QVERIFY(series);
+    QCOMPARE(series->barSets().size(), 1);
+    QCOMPARE(series->barSets().constFirst()->count(), 24);
+
+    // Going offline takes the controls away with the session.
+    window->disconnectGateway(gateway);
+    QVERIFY(!window->details()->controls());
 }
 
 QTEST_MAIN(tst_ProjectWindow)
