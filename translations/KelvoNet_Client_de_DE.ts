@@ -309,6 +309,177 @@
     </message>
 </context>
 <context>
+    <name>Velmar::Tester::DeviceControls</name>
+    <message>
+        <source>Switch</source>
+        <translation>Schalter</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Ebene</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Bewegen</translation>
+    </message>
+    <message>
+        <source>Set point</source>
+        <translation>Sollwert</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation>Szenario</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Leistung</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Dieser Monat</translation>
+    </message>
+    <message>
+        <source>The gateway is not connected.</source>
+        <translation>Das Gateway ist nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Protection</source>
+        <translation>Schutzbetrieb</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Heating</source>
+        <translation>Heizen</translation>
+    </message>
+    <message>
+        <source>Cooling</source>
+        <translation>Kühlen</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Lüften</translation>
+    </message>
+    <message>
+        <source>Dry</source>
+        <translation>Entfeuchten</translation>
+    </message>
+    <message>
+        <source>State unknown</source>
+        <translation>Zustand unbekannt</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>level %1 %</source>
+        <translation>Helligkeit %1 %</translation>
+    </message>
+    <message>
+        <source>going up</source>
+        <translation>fährt hoch</translation>
+    </message>
+    <message>
+        <source>going down</source>
+        <translation>fährt runter</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>temperature %1 °C</source>
+        <translation>Temperatur %1 °C</translation>
+    </message>
+    <message>
+        <source>set point %1 °C</source>
+        <translation>Sollwert %1 °C</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>gesperrt</translation>
+    </message>
+    <message>
+        <source>volume %1</source>
+        <translation>Lautstärke %1</translation>
+    </message>
+    <message>
+        <source>power %1 %2</source>
+        <translation>Leistung %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 lx</source>
+        <translation>%1 lx</translation>
+    </message>
+    <message>
+        <source>presence</source>
+        <translation>Anwesenheit</translation>
+    </message>
+    <message>
+        <source>nobody</source>
+        <translation>niemand</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>Sender %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Auf</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Ab</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Run scenario %1</source>
+        <translation>Szenario %1 ausführen</translation>
+    </message>
+    <message>
+        <source>Ask Totals</source>
+        <translation>Summen abfragen</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::DeviceDetails</name>
     <message>
         <source>description</source>
@@ -464,6 +635,76 @@
     </message>
 </context>
 <context>
+    <name>Velmar::Tester::EnergyChart</name>
+    <message>
+        <source>The meter did not send the whole series.</source>
+        <translation>Der Zähler hat die Reihe nicht vollständig gesendet.</translation>
+    </message>
+    <message>
+        <source>The meter has no address.</source>
+        <translation>Der Zähler hat keine Adresse.</translation>
+    </message>
+    <message>
+        <source>Not connected to the gateway.</source>
+        <translation>Nicht mit dem Gateway verbunden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The meter sent a series of %n value(s).</source>
+        <translation>
+            <numerusform>Der Zähler hat eine Reihe mit %n Wert gesendet.</numerusform>
+            <numerusform>Der Zähler hat eine Reihe mit %n Werten gesendet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The meter refused the request.</source>
+        <translation>Der Zähler hat die Anfrage abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The meter sent no series.</source>
+        <translation>Der Zähler hat keine Reihe gesendet.</translation>
+    </message>
+    <message>
+        <source>The connection closed before the whole series arrived.</source>
+        <translation>Die Verbindung wurde geschlossen, bevor die ganze Reihe eingetroffen ist.</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Value (%1)</source>
+        <translation>Wert (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>CSV exportieren…</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::FindingsModel</name>
     <message numerus="yes">
         <source>%1 and %n more</source>
@@ -595,6 +836,10 @@
     <message>
         <source>Open Message</source>
         <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Meaning</source>
+        <translation>Bedeutung</translation>
     </message>
 </context>
 <context>
@@ -820,10 +1065,6 @@
 <context>
     <name>Velmar::Tester::ProjectDocument</name>
     <message>
-        <source>Gateway</source>
-        <translation>Gateway</translation>
-    </message>
-    <message>
         <source>%1 is not a project file (%2).</source>
         <translation>%1 ist keine Projektdatei (%2).</translation>
     </message>
@@ -850,13 +1091,6 @@
 </context>
 <context>
     <name>Velmar::Tester::ProjectTreeModel</name>
-    <message numerus="yes">
-        <source>%n device(s)</source>
-        <translation>
-            <numerusform>%n Gerät</numerusform>
-            <numerusform>%n Geräte</numerusform>
-        </translation>
-    </message>
     <message>
         <source>DHCP, code %1</source>
         <translation>DHCP, Code %1</translation>
@@ -876,6 +1110,10 @@
     <message>
         <source>State</source>
         <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>devices: %1</source>
+        <translation>Geräte: %1</translation>
     </message>
 </context>
 <context>
@@ -903,27 +1141,6 @@
     <message>
         <source>Connect…</source>
         <translation>Verbinden…</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n device(s)</source>
-        <translation>
-            <numerusform>%n Gerät</numerusform>
-            <numerusform>%n Geräte</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n error(s)</source>
-        <translation>
-            <numerusform>%n Fehler</numerusform>
-            <numerusform>%n Fehler</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n warning(s)</source>
-        <translation>
-            <numerusform>%n Warnung</numerusform>
-            <numerusform>%n Warnungen</numerusform>
-        </translation>
     </message>
     <message>
         <source>Findings (%1)</source>
@@ -1054,6 +1271,14 @@
     <message>
         <source>Remove %1</source>
         <translation>%1 entfernen</translation>
+    </message>
+    <message>
+        <source>Gateways: %1 · Devices: %2 · Errors: %3 · Warnings: %4</source>
+        <translation>Gateways: %1 · Geräte: %2 · Fehler: %3 · Warnungen: %4</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
     </message>
 </context>
 <context>

@@ -309,6 +309,177 @@
     </message>
 </context>
 <context>
+    <name>Velmar::Tester::DeviceControls</name>
+    <message>
+        <source>Switch</source>
+        <translation>Interruttore</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Livello</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Movimento</translation>
+    </message>
+    <message>
+        <source>Set point</source>
+        <translation>Set point</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Sorgente</translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation>Scenario</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Potenza</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Oggi</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Questo mese</translation>
+    </message>
+    <message>
+        <source>The gateway is not connected.</source>
+        <translation>Il gateway non è connesso.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatico</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Spento</translation>
+    </message>
+    <message>
+        <source>Protection</source>
+        <translation>Protezione</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuale</translation>
+    </message>
+    <message>
+        <source>Heating</source>
+        <translation>Riscaldamento</translation>
+    </message>
+    <message>
+        <source>Cooling</source>
+        <translation>Raffrescamento</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Ventilazione</translation>
+    </message>
+    <message>
+        <source>Dry</source>
+        <translation>Deumidificazione</translation>
+    </message>
+    <message>
+        <source>State unknown</source>
+        <translation>Stato sconosciuto</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>level %1 %</source>
+        <translation>livello %1 %</translation>
+    </message>
+    <message>
+        <source>going up</source>
+        <translation>in salita</translation>
+    </message>
+    <message>
+        <source>going down</source>
+        <translation>in discesa</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>fermo</translation>
+    </message>
+    <message>
+        <source>temperature %1 °C</source>
+        <translation>temperatura %1 °C</translation>
+    </message>
+    <message>
+        <source>set point %1 °C</source>
+        <translation>set point %1 °C</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>bloccato</translation>
+    </message>
+    <message>
+        <source>volume %1</source>
+        <translation>volume %1</translation>
+    </message>
+    <message>
+        <source>power %1 %2</source>
+        <translation>potenza %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 lx</source>
+        <translation>%1 lx</translation>
+    </message>
+    <message>
+        <source>presence</source>
+        <translation>presenza</translation>
+    </message>
+    <message>
+        <source>nobody</source>
+        <translation>nessuno</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>stazione %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connesso</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Giù</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Imposta</translation>
+    </message>
+    <message>
+        <source>Run scenario %1</source>
+        <translation>Esegui scenario %1</translation>
+    </message>
+    <message>
+        <source>Ask Totals</source>
+        <translation>Richiedi totali</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::DeviceDetails</name>
     <message>
         <source>description</source>
@@ -464,6 +635,76 @@
     </message>
 </context>
 <context>
+    <name>Velmar::Tester::EnergyChart</name>
+    <message>
+        <source>The meter did not send the whole series.</source>
+        <translation>Il contatore non ha inviato la serie completa.</translation>
+    </message>
+    <message>
+        <source>The meter has no address.</source>
+        <translation>Il contatore non ha un indirizzo.</translation>
+    </message>
+    <message>
+        <source>Not connected to the gateway.</source>
+        <translation>Non connesso al gateway.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The meter sent a series of %n value(s).</source>
+        <translation>
+            <numerusform>Il contatore ha inviato una serie di %n valore.</numerusform>
+            <numerusform>Il contatore ha inviato una serie di %n valori.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The meter refused the request.</source>
+        <translation>Il contatore ha rifiutato la richiesta.</translation>
+    </message>
+    <message>
+        <source>The meter sent no series.</source>
+        <translation>Il contatore non ha inviato alcuna serie.</translation>
+    </message>
+    <message>
+        <source>The connection closed before the whole series arrived.</source>
+        <translation>La connessione si è chiusa prima che arrivasse la serie completa.</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Giorno</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valore</translation>
+    </message>
+    <message>
+        <source>Value (%1)</source>
+        <translation>Valore (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Esporta CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>File CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mese</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Esporta CSV…</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::FindingsModel</name>
     <message numerus="yes">
         <source>%1 and %n more</source>
@@ -595,6 +836,10 @@
     <message>
         <source>Open Message</source>
         <translation>Messaggio</translation>
+    </message>
+    <message>
+        <source>Meaning</source>
+        <translation>Significato</translation>
     </message>
 </context>
 <context>
@@ -820,10 +1065,6 @@
 <context>
     <name>Velmar::Tester::ProjectDocument</name>
     <message>
-        <source>Gateway</source>
-        <translation>Gateway</translation>
-    </message>
-    <message>
         <source>%1 is not a project file (%2).</source>
         <translation>%1 non è un file di progetto (%2).</translation>
     </message>
@@ -850,13 +1091,6 @@
 </context>
 <context>
     <name>Velmar::Tester::ProjectTreeModel</name>
-    <message numerus="yes">
-        <source>%n device(s)</source>
-        <translation>
-            <numerusform>%n dispositivo</numerusform>
-            <numerusform>%n dispositivi</numerusform>
-        </translation>
-    </message>
     <message>
         <source>DHCP, code %1</source>
         <translation>DHCP, codice %1</translation>
@@ -876,6 +1110,10 @@
     <message>
         <source>State</source>
         <translation>Stato</translation>
+    </message>
+    <message>
+        <source>devices: %1</source>
+        <translation>dispositivi: %1</translation>
     </message>
 </context>
 <context>
@@ -903,27 +1141,6 @@
     <message>
         <source>Connect…</source>
         <translation>Connetti…</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n device(s)</source>
-        <translation>
-            <numerusform>%n dispositivo</numerusform>
-            <numerusform>%n dispositivi</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n error(s)</source>
-        <translation>
-            <numerusform>%n errore</numerusform>
-            <numerusform>%n errori</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n warning(s)</source>
-        <translation>
-            <numerusform>%n avviso</numerusform>
-            <numerusform>%n avvisi</numerusform>
-        </translation>
     </message>
     <message>
         <source>Findings (%1)</source>
@@ -1054,6 +1271,14 @@
     <message>
         <source>Remove %1</source>
         <translation>Rimuovi %1</translation>
+    </message>
+    <message>
+        <source>Gateways: %1 · Devices: %2 · Errors: %3 · Warnings: %4</source>
+        <translation>Gateway: %1 · Dispositivi: %2 · Errori: %3 · Avvisi: %4</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Dal vivo</translation>
     </message>
 </context>
 <context>
