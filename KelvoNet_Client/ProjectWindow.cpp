@@ -124,9 +124,9 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->header()->setSectionResizeMode(QHeaderView::Interactive);
-    m_tree->header()->resizeSection(ProjectTreeModel::ColumnName, 250);
-    m_tree->header()->resizeSection(ProjectTreeModel::ColumnAddress, 170);
-    m_tree->header()->resizeSection(ProjectTreeModel::ColumnType, 130);
+    m_tree->header()->resizeSection(ProjectTreeModel::ColumnName, 230);
+    m_tree->header()->resizeSection(ProjectTreeModel::ColumnAddress, 190);
+    m_tree->header()->resizeSection(ProjectTreeModel::ColumnType, 120);
     m_tree->header()->setStretchLastSection(true);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ProjectWindow::onCurrentChanged);
@@ -136,7 +136,7 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     detailsScroll->setWidgetResizable(true);
     detailsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     detailsScroll->setWidget(m_details);
-    detailsScroll->setMinimumWidth(340);
+    detailsScroll->setMinimumWidth(360);
 
     m_findingsView = new FindingsView(this);
     m_findingsView->setModel(m_findingsModel);
@@ -191,7 +191,8 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     top->addWidget(detailsScroll);
     top->setStretchFactor(0, 3);
     top->setStretchFactor(1, 2);
-    top->setSizes({600, 400});
+    // The details pane holds a day's 24 bars with their hours when a meter is connected.
+    top->setSizes({540, 500});
     auto* vertical = new QSplitter(Qt::Vertical, this);
     vertical->addWidget(top);
     vertical->addWidget(m_bottomTabs);
