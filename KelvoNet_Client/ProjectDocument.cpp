@@ -49,17 +49,19 @@ ProjectDocument* ProjectDocument::open(const QString& path, QString* error, QObj
     QString message;
     std::unique_ptr<Configuration> configuration;
     const bool plant = isPlantFile(path);
+    // A link is followed once, here: the project is saved to the file it names, never
+    // through the link.
+    QString checkedPath = path;
     if (plant) {
         configuration.reset(VroSerializer::read(path, &message));
     } else {
-        QString checked = path;
-        if (!Configuration::isFilePathValid(checked))
+        if (!Configuration::isFilePathValid(checkedPath))
             message = QFileInfo(path).isFile()
                           ? tr("%1 is not a project file (%2).")
                                 .arg(QDir::toNativeSeparators(path), QStringLiteral("*.wdprj"))
                           : tr("%1 does not exist.").arg(QDir::toNativeSeparators(path));
         else
-            configuration.reset(XmlSerializer::read(checked, &message));
+            configuration.reset(XmlSerializer::read(checkedPath, &message));
     }
     if (!configuration) {
         if (error)
@@ -68,12 +70,15 @@ ProjectDocument* ProjectDocument::open(const QString& path, QString* error, QObj
                                        : message;
         return nullptr;
     }
+    // The file keeps a device only under the page of its kind: a project (or an imported
+    // plant, which has none) that lacks a page would lose the devices added to it on saving.
+    configuration->initializePages();
     configuration->clearChanges();
     auto* document = new ProjectDocument(std::move(configuration), parent);
     if (plant)
         document->m_unsavedOrigin = true;
     else
-        document->m_fileName = QFileInfo(path).absoluteFilePath();
+        document->m_fileName = QFileInfo(checkedPath).absoluteFilePath();
     return document;
 }
 

@@ -159,6 +159,7 @@ private slots:
     void closingAModifiedProjectAsks();
     void savingAProjectWithErrorsAsksFirst();
     void plantFileIsImportedAsUntitled();
+    void projectOpenedThroughALinkIsSavedToItsFile();
     void largeProjectIsOneModel();
     void recentProjectsOpenAgain();
     void connectShowsLiveStatesAndProbeMarksSilentDevices();
@@ -682,9 +683,38 @@ void tst_ProjectWindow::plantFileIsImportedAsUntitled()
     QString error;
     QVERIFY(!window->document()->save(&error));
     QVERIFY(!error.isEmpty());
+    // A plant brings no pages; what is added to it must still reach the file.
+    const int gateway = window->addGateway();
+    QVERIFY(gateway > 0);
+    const int light = window->addDevice(Type::TypeOnOff);
+    QVERIFY(light > 0);
     QVERIFY2(window->saveTo(projectPath(QStringLiteral("imported")), &error), qPrintable(error));
     QVERIFY(QFileInfo::exists(projectPath(QStringLiteral("imported.wdprj"))));
     QVERIFY(!window->isWindowModified());
+    const std::unique_ptr<Configuration> reread(
+        Configuration::fromFile(projectPath(QStringLiteral("imported.wdprj")), &error));
+    QVERIFY2(reread, qPrintable(error));
+    QVERIFY(reread->containsDevice(gateway));
+    QVERIFY(reread->containsDevice(light));
+}
+
+void tst_ProjectWindow::projectOpenedThroughALinkIsSavedToItsFile()
+{
+    auto project = TestCommon::projectWithGateway();
+    TestCommon::addLight(*project, QStringLiteral("Light"), 1, 1);
+    QVERIFY(TestCommon::writeProject(*project, projectPath()));
+    const QString link = projectPath(QStringLiteral("link.wdprj"));
+    QVERIFY(QFile::link(projectPath(), link));
+    ProjectWindow* window = open(link);
+    QVERIFY(window);
+    QCOMPARE(window->document()->fileName(), QFileInfo(projectPath()).absoluteFilePath());
+    QVERIFY(window->addDevice(Type::TypeOnOff) > 0);
+    QString error;
+    QVERIFY2(window->document()->save(&error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    const std::unique_ptr<Configuration> reread(Configuration::fromFile(projectPath(), &error));
+    QVERIFY2(reread, qPrintable(error));
+    QCOMPARE(reread->devices().size(), 3);
 }
 
 void tst_ProjectWindow::largeProjectIsOneModel()
