@@ -7,6 +7,7 @@
 #include "ProjectWindow.h"
 #include "TesterSettings.h"
 
+#include <Commissioning/DeviceDirectory.h>
 #include <Devices/DevicesCatalogue.h>
 #include <Utilities/PathProvider.h>
 
@@ -250,8 +251,24 @@ void MainWindow::newTester()
 TesterWindow* MainWindow::createMdiChild()
 {
     auto* child = new TesterWindow;
+    if (m_namingProject)
+        child->tab()->setDeviceDirectory(
+            Commissioning::DeviceDirectory(*m_namingProject->document()->configuration()));
     cascadeNewWindow(m_mdiArea->addSubWindow(child));
     return child;
+}
+
+void MainWindow::nameDevicesOf(ProjectWindow* project)
+{
+    m_namingProject = project;
+    const Commissioning::DeviceDirectory directory
+        = project ? Commissioning::DeviceDirectory(*project->document()->configuration())
+                  : Commissioning::DeviceDirectory();
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        if (auto* tester = qobject_cast<TesterWindow*>(window->widget()))
+            tester->tab()->setDeviceDirectory(directory);
+    }
 }
 
 ProjectWindow* MainWindow::openProject(const QString& path)
@@ -267,10 +284,23 @@ ProjectWindow* MainWindow::openProject(const QString& path)
     connect(window, &ProjectWindow::saved, this, [](const QString& saved) {
         TesterSettings::instance()->addRecentProject(saved);
     });
+    // The tester windows name the devices of the project last opened or activated, as it
+    // is edited, until it closes.
+    connect(window, &ProjectWindow::projectEdited, this, [this, window] {
+        if (m_namingProject == window)
+            nameDevicesOf(window);
+    });
+    connect(window, &QObject::destroyed, this, [this, window](QObject* gone) {
+        Q_UNUSED(gone)
+        // The guard may or may not be cleared yet while the window goes.
+        if (!m_namingProject || m_namingProject.data() == window)
+            nameDevicesOf(nullptr);
+    });
     // A project needs room: its tree, details and findings take the whole area.
     QMdiSubWindow* frame = m_mdiArea->addSubWindow(window);
     frame->setGeometry(QRect(QPoint(0, 0), m_mdiArea->viewport()->size()));
     window->show();
+    nameDevicesOf(window);
     if (!document->fileName().isEmpty())
         TesterSettings::instance()->addRecentProject(document->fileName());
     statusBar()->showMessage(tr("Opened %1").arg(QDir::toNativeSeparators(path)), 2000);
@@ -440,7 +470,10 @@ void MainWindow::clearSettings()
 
 void MainWindow::updateMenus(QMdiSubWindow*)
 {
-    const bool hasProject = activeProjectWindow() != nullptr;
+    ProjectWindow* project = activeProjectWindow();
+    if (project && project != m_namingProject)
+        nameDevicesOf(project);
+    const bool hasProject = project != nullptr;
     m_saveProjectAct->setEnabled(hasProject);
     m_saveProjectAsAct->setEnabled(hasProject);
     const bool hasChild = activeMdiChild() != nullptr || hasProject;

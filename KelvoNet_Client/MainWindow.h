@@ -4,6 +4,7 @@
 #include "TesterWindow.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -93,6 +94,8 @@ private:
     ProjectWindow* activeProjectWindow() const;
     void openProjectDialog();
     void fillRecentProjectsMenu();
+    /** Lets the tester windows' logs name the devices of @p project (none for null). */
+    void nameDevicesOf(ProjectWindow* project);
 
     QString m_languageName;
     QString m_locale;
@@ -103,6 +106,8 @@ private:
 
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
+    // The project whose devices the tester windows' logs name: the last one active.
+    QPointer<ProjectWindow> m_namingProject;
     QMenu* m_languageMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;

@@ -16,6 +16,7 @@
 #include "ProjectTreeModel.h"
 #include "RemoveDeviceCommand.h"
 
+#include <Commissioning/DeviceDirectory.h>
 #include <Commissioning/DeviceFactory.h>
 #include <Commissioning/GatewayDevices.h>
 #include <Commissioning/PlantSession.h>
@@ -108,6 +109,7 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     m_filterModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_findingsModel = new FindingsModel(document, this);
     m_logModel = new LogModel(this);
+    m_logModel->setDeviceDirectory(Commissioning::DeviceDirectory(*document->configuration()));
 
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("filterEdit"));
@@ -216,8 +218,7 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     connect(document, &ProjectDocument::deviceAboutToBeRemoved, this, [this](int id) {
         if (m_document->serverOf(id) == id)
             disconnectGateway(id);
-        else
-            scheduleReload(id);
+        scheduleReload(id);
     });
 
     m_tree->expandToDepth(document->configuration()->devices().size() <= EXPANDED_DEVICES_MAX
@@ -403,13 +404,12 @@ Commissioning::PlantSession* ProjectWindow::connectGateway(int gatewayId, const 
                 updateActions();
             });
     connect(live, &Commissioning::PlantSession::frameSent, this,
-            [this](const KelvoDriver::Message& frame) {
-                m_logModel->appendEntry(tr("Command"), int(frame.priority), frame.text);
+            [this, gatewayId](const KelvoDriver::Message& frame) {
+                m_inFlight.insert(gatewayId, frame);
             });
     connect(live, &Commissioning::PlantSession::frameReceived, this,
-            [this](const KelvoDriver::Message& frame, bool monitor) {
-                m_logModel->appendEntry(monitor ? tr("Event") : tr("Command"), 0, frame.text,
-                                        frame.messageType == KelvoDriver::KelvoEnums::MessageNack);
+            [this, gatewayId](const KelvoDriver::Message& frame, bool monitor) {
+                logFrame(gatewayId, frame, monitor);
             });
     m_treeModel->setState(gatewayId, tr("connecting to %1:%2").arg(host).arg(port));
     live->open();
@@ -418,9 +418,29 @@ Commissioning::PlantSession* ProjectWindow::connectGateway(int gatewayId, const 
     return live;
 }
 
+void ProjectWindow::logFrame(int gatewayId, const KelvoDriver::Message& frame, bool monitor)
+{
+    using KelvoDriver::KelvoEnums;
+    if (monitor) {
+        m_logModel->appendEntry(tr("Event"), 0, frame.text, false, frame);
+        return;
+    }
+    // As a tester tab shows an answer: the frame received, then the frame it answers.
+    const KelvoDriver::Message source = m_inFlight.value(gatewayId);
+    const bool answer = frame.messageType == KelvoEnums::MessageAck
+                        || frame.messageType == KelvoEnums::MessageNack;
+    m_logModel->appendEntry(tr("Command"), int(source.priority),
+                            frame.text + QStringLiteral("===") + source.text
+                                + QStringLiteral("==="),
+                            frame.messageType == KelvoEnums::MessageNack, frame);
+    if (answer)
+        m_inFlight.remove(gatewayId);
+}
+
 void ProjectWindow::disconnectGateway(int gatewayId)
 {
     Commissioning::PlantSession* live = m_sessions.take(gatewayId);
+    m_inFlight.remove(gatewayId);
     if (!live)
         return;
     if (m_probeGateway == gatewayId)
@@ -446,8 +466,6 @@ void ProjectWindow::showState(int gatewayId, int deviceId)
 
 void ProjectWindow::scheduleReload(int id)
 {
-    if (m_sessions.isEmpty() && !m_probe)
-        return;
     stopProbe();
     m_reloadGateways.insert(m_document->serverOf(id));
     m_reloadTimer->start();
@@ -459,8 +477,12 @@ void ProjectWindow::reloadSessions()
         if (Commissioning::PlantSession* live = session(gateway))
             live->reloadDevices();
     }
+    const bool live = !m_sessions.isEmpty();
     m_reloadGateways.clear();
-    updateControls();
+    m_logModel->setDeviceDirectory(Commissioning::DeviceDirectory(*m_document->configuration()));
+    if (live)
+        updateControls();
+    emit projectEdited();
 }
 
 bool ProjectWindow::probeAll()
@@ -474,8 +496,8 @@ bool ProjectWindow::probeAll()
     connect(m_probe, &Commissioning::ProjectProbe::deviceProbed, this,
             [this](int index) { onDeviceProbed(index); });
     connect(m_probe, &Commissioning::ProjectProbe::requestSent, this,
-            [this](const KelvoDriver::Message& frame) {
-                m_logModel->appendEntry(tr("Command"), int(frame.priority), frame.text);
+            [this, gateway](const KelvoDriver::Message& frame) {
+                m_inFlight.insert(gateway, frame);
             });
     connect(m_probe, &Commissioning::ProjectProbe::finished, this, [this] {
         const int silent = m_probe->count(Commissioning::ProbeResult::Silent)

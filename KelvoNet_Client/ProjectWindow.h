@@ -18,6 +18,8 @@ class QTreeView;
 class QMenu;
 QT_END_NAMESPACE
 
+#include <KelvoDriver/Message.h>
+
 namespace Velmar {
 namespace Commissioning {
 class PlantSession;
@@ -112,6 +114,8 @@ signals:
     void saved(const QString& path);
     /** Probe All is done: @p silent devices of @p total did not answer. */
     void probeFinished(int silent, int total);
+    /** The project was edited (once for a burst of edits, when the event loop is free). */
+    void projectEdited();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +132,7 @@ private:
     void showState(int gatewayId, int deviceId);
     void scheduleReload(int id);
     void reloadSessions();
+    void logFrame(int gatewayId, const KelvoDriver::Message& frame, bool monitor);
     void stopProbe();
     void onDeviceProbed(int index);
     void updateControls();
@@ -160,6 +165,9 @@ private:
     QPointer<Commissioning::ProjectProbe> m_retiredProbe;
     int m_probeGateway = -1;
     QSet<int> m_reloadGateways;
+    // Per gateway, the frame waiting for its answer: the log shows them together, as a
+    // tester tab's does.
+    QHash<int, KelvoDriver::Message> m_inFlight;
     QTimer* m_reloadTimer;
 };
 

@@ -11,6 +11,8 @@
 #include <KelvoNet_Client/EnergyChart.h>
 #include <KelvoNet_Client/FindingsModel.h>
 #include <KelvoNet_Client/FindingsView.h>
+#include <KelvoNet_Client/KelvoTab.h>
+#include <KelvoNet_Client/TesterWindow.h>
 #include <KelvoNet_Client/LogModel.h>
 #include <KelvoNet_Client/MainWindow.h>
 #include <KelvoNet_Client/ProjectDocument.h>
@@ -164,6 +166,7 @@ private slots:
     void recentProjectsOpenAgain();
     void connectShowsLiveStatesAndProbeMarksSilentDevices();
     void detailsPaneDrivesThePlant();
+    void testerLogsNameTheOpenProjectsDevices();
     void filterKeepsTheParentsOfMatches();
 
 private:
@@ -844,13 +847,23 @@ void tst_ProjectWindow::connectShowsLiveStatesAndProbeMarksSilentDevices()
     QTRY_COMPARE_WITH_TIMEOUT(simulator.lightLevel(QStringLiteral("22")), 1, LIVE_WAIT);
     QTRY_COMPARE_WITH_TIMEOUT(state(lounge), QStringLiteral("on"), LIVE_WAIT);
 
-    // The frames the window's session sent and received are in its log.
-    bool sentOn = false;
+    // The window's log shows the frames as a tester tab does: the answer with the frame it
+    // answers, and the event, which names the project's device.
     const LogModel* log = window->logModel();
-    for (int row = 0; row < log->rowCount(); ++row)
-        sentOn = sentOn || log->index(row, LogModel::ColumnMessage).data().toString()
-                               == QStringLiteral("*1*1*22##");
-    QVERIFY(sentOn);
+    const auto logged = [log](const QString& text) {
+        for (int row = 0; row < log->rowCount(); ++row) {
+            if (log->index(row, LogModel::ColumnMessage).data().toString() == text)
+                return row;
+        }
+        return -1;
+    };
+    QVERIFY(logged(QStringLiteral("*#*1##===*1*1*22##===")) >= 0);
+    QTRY_VERIFY(logged(QStringLiteral("*1*1*22##")) >= 0);
+    const int event = logged(QStringLiteral("*1*1*22##"));
+    QCOMPARE(log->index(event, LogModel::ColumnType).data().toString(), QStringLiteral("Event"));
+    QVERIFY2(log->index(event, LogModel::ColumnMeaning).data().toString().contains(
+                 QStringLiteral("Lounge")),
+             qPrintable(log->index(event, LogModel::ColumnMeaning).data().toString()));
 
     QSignalSpy finished(window, &ProjectWindow::probeFinished);
     probeButton->click();
@@ -938,6 +951,52 @@ void tst_ProjectWindow::detailsPaneDrivesThePlant()
     // Going offline takes the controls away with the session.
     window->disconnectGateway(gateway);
     QVERIFY(!window->details()->controls());
+}
+
+void tst_ProjectWindow::testerLogsNameTheOpenProjectsDevices()
+{
+    GatewaySimulator simulator;
+    QVERIFY(simulator.listen(QHostAddress::LocalHost, 0));
+    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(simulator.port())};
+    TesterSettings::instance()->currentHost = 0;
+    auto project = TestCommon::projectWithGateway();
+    const int light = TestCommon::addLight(*project, QStringLiteral("Kitchen"), 2, 1);
+    QVERIFY(TestCommon::writeProject(*project, projectPath()));
+    ProjectWindow* window = open(projectPath());
+    QVERIFY(window);
+
+    TesterWindow* tester = m_window->createMdiChild();
+    tester->show();
+    auto* eventButton = tester->findChild<QPushButton*>(QStringLiteral("eventButton"));
+    QVERIFY(eventButton);
+    QTest::mouseClick(eventButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent), 1,
+                              LIVE_WAIT);
+    const QAbstractItemModel* log = tester->tab()->logModel();
+    simulator.pushEvent(QStringLiteral("*1*1*21##"));
+    QTRY_COMPARE_WITH_TIMEOUT(log->rowCount(), 1, LIVE_WAIT);
+    QVERIFY2(log->index(0, LogModel::ColumnMeaning).data().toString().contains(
+                 QStringLiteral("Kitchen, %1").arg(light)),
+             qPrintable(log->index(0, LogModel::ColumnMeaning).data().toString()));
+
+    // Renamed in the project: the next frames say the new name.
+    QVERIFY(window->selectDevice(light));
+    window->details()->descriptionEdit()->setText(QStringLiteral("Pantry"));
+    emit window->details()->descriptionEdit()->editingFinished();
+    simulator.pushEvent(QStringLiteral("*1*0*21##"));
+    QTRY_COMPARE_WITH_TIMEOUT(log->rowCount(), 2, LIVE_WAIT);
+    QTRY_VERIFY(log->index(1, LogModel::ColumnMeaning).data().toString().contains(
+        QStringLiteral("Pantry")));
+
+    // Closed, the project names nothing any more.
+    window->document()->undoStack()->setClean();
+    QPointer<ProjectWindow> guard(window);
+    QVERIFY(window->close());
+    QTRY_VERIFY(!guard);
+    simulator.pushEvent(QStringLiteral("*1*1*21##"));
+    QTRY_COMPARE_WITH_TIMEOUT(log->rowCount(), 3, LIVE_WAIT);
+    QVERIFY(!log->index(2, LogModel::ColumnMeaning).data().toString().contains(
+        QStringLiteral("Pantry")));
 }
 
 QTEST_MAIN(tst_ProjectWindow)
