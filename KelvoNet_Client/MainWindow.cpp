@@ -71,6 +71,10 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The project windows go with the area; what they report then must not reach it.
+    const QList<ProjectWindow*> projects = projectWindows();
+    for (ProjectWindow* project : projects)
+        project->disconnect(this);
     // Translators die with the window; the application must not keep pointers to them.
     QCoreApplication::removeTranslator(m_appTranslator);
     Devices::DevicesCatalogue::remove();
