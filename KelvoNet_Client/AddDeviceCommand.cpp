@@ -10,8 +10,7 @@ namespace Tester {
 
 AddDeviceCommand::AddDeviceCommand(ProjectDocument* document, int serverId,
                                    const Devices::BaseDeviceProperties& device)
-    : m_document(document)
-    , m_serverId(serverId)
+    : m_document(document), m_serverId(serverId)
 {
     m_added.properties = DeviceCopy::of(device);
     setText(QCoreApplication::translate("Velmar::Tester::ProjectWindow", "Add %1")

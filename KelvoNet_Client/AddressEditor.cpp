@@ -77,8 +77,7 @@ AddressEditor::AddressEditor(QWidget* parent)
     for (QComboBox* box : {m_area, m_point, m_level, m_interface}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(4);
-        connect(box, QOverload<int>::of(&QComboBox::activated), this,
-                &AddressEditor::onPartChosen);
+        connect(box, QOverload<int>::of(&QComboBox::activated), this, &AddressEditor::onPartChosen);
     }
     connect(m_areaNumber, &QSpinBox::editingFinished, this, &AddressEditor::onPartChosen);
     retranslate();
@@ -146,10 +145,9 @@ void AddressEditor::onPartChosen()
     const int area = m_area->count() == 0 && m_type != Devices::AddressTypeNone
                          ? m_areaNumber->value()
                          : valueOf(m_area, m_address.areaId());
-    DeviceAddress chosen(area, valueOf(m_point, m_address.pointId()),
-                         valueOf(m_level, m_address.level()),
-                         valueOf(m_interface, m_address.interface()), m_address.pul(),
-                         m_address.groups());
+    DeviceAddress chosen(
+        area, valueOf(m_point, m_address.pointId()), valueOf(m_level, m_address.level()),
+        valueOf(m_interface, m_address.interface()), m_address.pul(), m_address.groups());
     // Another area may allow other points and levels: the nearest allowed ones are taken.
     QList<int> areas;
     AddressVerifier::areaIdValues(m_type, areas);

@@ -48,8 +48,7 @@ protected:
 
 private:
     void fill();
-    void fillBox(QComboBox* box, QLabel* label, const QList<int>& values, int current,
-                 int part);
+    void fillBox(QComboBox* box, QLabel* label, const QList<int>& values, int current, int part);
     void onPartChosen();
     void retranslate();
 

@@ -20,7 +20,7 @@ using namespace Devices;
 
 namespace {
 
-template<typename T>
+template <typename T>
 std::unique_ptr<BaseDeviceProperties> copyAs(const BaseDeviceProperties& device)
 {
     std::unique_ptr<BaseDeviceProperties> copy(new T(static_cast<const T&>(device)));
@@ -28,7 +28,7 @@ std::unique_ptr<BaseDeviceProperties> copyAs(const BaseDeviceProperties& device)
     return copy;
 }
 
-template<typename T>
+template <typename T>
 void assignAs(BaseDeviceProperties& target, const BaseDeviceProperties& source)
 {
     static_cast<T&>(target) = static_cast<const T&>(source);

@@ -82,8 +82,7 @@ DeviceDetails::DeviceDetails(ProjectDocument* document, QWidget* parent)
     m_form = new QFormLayout(basics);
     m_form->setContentsMargins(0, 0, 0, 0);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    for (QLabel** label : {&m_descriptionLabel, &m_typeLabel, &m_addressLabel,
-                           &m_addressTextLabel})
+    for (QLabel** label : {&m_descriptionLabel, &m_typeLabel, &m_addressLabel, &m_addressTextLabel})
         *label = new QLabel(basics);
     m_form->addRow(m_descriptionLabel, m_description);
     m_form->addRow(m_typeLabel, m_type);
@@ -174,8 +173,8 @@ void DeviceDetails::refresh()
         m_title->setText(tr("Select a device to see its settings."));
         return;
     }
-    m_title->setText(tr("%1 (id %2)").arg(ConfigUtilities::getDeviceTypeString(
-                                              device->deviceType()))
+    m_title->setText(tr("%1 (id %2)")
+                         .arg(ConfigUtilities::getDeviceTypeString(device->deviceType()))
                          .arg(device->id()));
     if (!m_description->hasFocus() || m_description->text() != device->description())
         m_description->setText(device->description());
@@ -194,8 +193,7 @@ void DeviceDetails::refresh()
     m_address->setAddress(device->address(), device->addressType());
     m_address->setVisible(hasAddress);
     m_addressLabel->setVisible(hasAddress);
-    m_addressText->setText(ConfigUtilities::addressString(device->address(),
-                                                          device->deviceType()));
+    m_addressText->setText(ConfigUtilities::addressString(device->address(), device->deviceType()));
     m_addressText->setVisible(hasAddress);
     m_addressTextLabel->setVisible(hasAddress);
     buildSettings(*device);
@@ -227,20 +225,20 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
             edit(label, [apply, value](BaseDeviceProperties& d) { apply(d, value); });
         });
     };
-    auto addDouble = [&](const QString& label, const QString& name, double min, double max,
-                         double step, double value,
-                         std::function<void(BaseDeviceProperties&, double)> apply) {
-        auto* spin = new QDoubleSpinBox(form);
-        spin->setObjectName(name);
-        spin->setRange(min, max);
-        spin->setSingleStep(step);
-        spin->setValue(value);
-        layout->addRow(label, spin);
-        connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, label, apply] {
-            const double value = spin->value();
-            edit(label, [apply, value](BaseDeviceProperties& d) { apply(d, value); });
-        });
-    };
+    auto addDouble
+        = [&](const QString& label, const QString& name, double min, double max, double step,
+              double value, std::function<void(BaseDeviceProperties&, double)> apply) {
+              auto* spin = new QDoubleSpinBox(form);
+              spin->setObjectName(name);
+              spin->setRange(min, max);
+              spin->setSingleStep(step);
+              spin->setValue(value);
+              layout->addRow(label, spin);
+              connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, label, apply] {
+                  const double value = spin->value();
+                  edit(label, [apply, value](BaseDeviceProperties& d) { apply(d, value); });
+              });
+          };
     auto addCheck = [&](const QString& label, const QString& name, bool value,
                         std::function<void(BaseDeviceProperties&, bool)> apply) {
         auto* check = new QCheckBox(form);
@@ -266,8 +264,8 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
                     edit(label, [apply, chosen](BaseDeviceProperties& d) { apply(d, chosen); });
                 });
     };
-    auto addText = [&](const QString& label, const QString& name, const QString& value,
-                       bool secret, std::function<void(BaseDeviceProperties&, QString)> apply) {
+    auto addText = [&](const QString& label, const QString& name, const QString& value, bool secret,
+                       std::function<void(BaseDeviceProperties&, QString)> apply) {
         auto* line = new QLineEdit(value, form);
         line->setObjectName(name);
         if (secret)
@@ -313,27 +311,25 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
                   zone.maxTemperature(), [](BaseDeviceProperties& d, double v) {
                       static_cast<Thermo&>(d).setMaxTemperature(v);
                   });
-        addChoice(tr("Set-point step"), QStringLiteral("temperatureStep"),
-                  {{QStringLiteral("0.5"), 0}, {QStringLiteral("1"), 1}}, zone.step() > 0.75,
-                  [](BaseDeviceProperties& d, int v) {
-                      static_cast<Thermo&>(d).setStep(v ? 1.0 : 0.5);
-                  });
+        addChoice(
+            tr("Set-point step"), QStringLiteral("temperatureStep"),
+            {{QStringLiteral("0.5"), 0}, {QStringLiteral("1"), 1}}, zone.step() > 0.75,
+            [](BaseDeviceProperties& d, int v) { static_cast<Thermo&>(d).setStep(v ? 1.0 : 0.5); });
         addCheck(tr("Fan coil"), QStringLiteral("fancoil"), zone.hasFancoil(),
                  [](BaseDeviceProperties& d, bool v) { static_cast<Thermo&>(d).setHasFancoil(v); });
-        const QList<QPair<QString, int>> modes{{tr("Heating"), Enums::AirConditionerModeHeating},
-                                               {tr("Cooling"), Enums::AirConditionerModeCooling},
-                                               {tr("Fan"), Enums::AirConditionerModeFan},
-                                               {tr("Dry"), Enums::AirConditionerModeDry},
-                                               {tr("Automatic"),
-                                                Enums::AirConditionerModeAutomatic}};
+        const QList<QPair<QString, int>> modes{
+            {tr("Heating"), Enums::AirConditionerModeHeating},
+            {tr("Cooling"), Enums::AirConditionerModeCooling},
+            {tr("Fan"), Enums::AirConditionerModeFan},
+            {tr("Dry"), Enums::AirConditionerModeDry},
+            {tr("Automatic"), Enums::AirConditionerModeAutomatic}};
         if (zone.deviceType() == BaseDeviceProperties::TypeAirConditioningBasic
             || zone.deviceType() == BaseDeviceProperties::TypeAirConditioningAdvanced) {
             const QList<Enums::AirConditionerMode> supported = zone.airConditioningModes();
             for (const auto& mode : modes) {
                 const auto value = Enums::AirConditionerMode(mode.second);
-                addCheck(tr("Mode %1").arg(mode.first),
-                         QStringLiteral("mode%1").arg(mode.second), supported.contains(value),
-                         [value](BaseDeviceProperties& d, bool v) {
+                addCheck(tr("Mode %1").arg(mode.first), QStringLiteral("mode%1").arg(mode.second),
+                         supported.contains(value), [value](BaseDeviceProperties& d, bool v) {
                              static_cast<Thermo&>(d).setAirConditioningMode(value, v);
                          });
             }
@@ -351,8 +347,8 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
                     DeviceNetworkAddress::DHCP}},
                   address.ipAddressType(), [](BaseDeviceProperties& d, int v) {
                       auto& g = static_cast<Gateway&>(d);
-                      g.setNetAddress(g.networkAddress().cloneWithType(
-                          DeviceNetworkAddress::IPAddressType(v)));
+                      g.setNetAddress(
+                          g.networkAddress().cloneWithType(DeviceNetworkAddress::IPAddressType(v)));
                   });
         addText(tr("IP address"), QStringLiteral("ipAddress"), address.ip(), false,
                 [](BaseDeviceProperties& d, const QString& v) {
@@ -363,8 +359,8 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
                 [](BaseDeviceProperties& d, int v) {
                     auto& g = static_cast<Gateway&>(d);
                     const DeviceNetworkAddress& a = g.networkAddress();
-                    g.setNetAddress(DeviceNetworkAddress(a.ipAddressType(), a.ip(), a.password(),
-                                                         v, a.fc(), a.uc()));
+                    g.setNetAddress(DeviceNetworkAddress(a.ipAddressType(), a.ip(), a.password(), v,
+                                                         a.fc(), a.uc()));
                 });
         addText(tr("Password"), QStringLiteral("password"), address.password(), true,
                 [](BaseDeviceProperties& d, const QString& v) {
@@ -382,10 +378,9 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
                   gateway.soundSystemType(), [](BaseDeviceProperties& d, int v) {
                       static_cast<Gateway&>(d).setSoundSystemType(SoundSystemType(v));
                   });
-        addCheck(tr("Viewer"), QStringLiteral("viewerEnabled"), gateway.viewerEnabled(),
-                 [](BaseDeviceProperties& d, bool v) {
-                     static_cast<Gateway&>(d).setViewerEnabled(v);
-                 });
+        addCheck(
+            tr("Viewer"), QStringLiteral("viewerEnabled"), gateway.viewerEnabled(),
+            [](BaseDeviceProperties& d, bool v) { static_cast<Gateway&>(d).setViewerEnabled(v); });
         break;
     }
     case BaseDeviceProperties::ObjectTypeEnergy: {
@@ -420,10 +415,9 @@ void DeviceDetails::buildSettings(const BaseDeviceProperties& device)
     case BaseDeviceProperties::ObjectTypeLoad: {
         const auto& load = static_cast<const LoadDeviceProperties&>(device);
         using Load = LoadDeviceProperties;
-        addCheck(tr("Load central unit"), QStringLiteral("centralUnit"), load.hasCentralUnit(),
-                 [](BaseDeviceProperties& d, bool v) {
-                     static_cast<Load&>(d).setHasCentralUnit(v);
-                 });
+        addCheck(
+            tr("Load central unit"), QStringLiteral("centralUnit"), load.hasCentralUnit(),
+            [](BaseDeviceProperties& d, bool v) { static_cast<Load&>(d).setHasCentralUnit(v); });
         addCheck(tr("Economic evaluation"), QStringLiteral("economicEvaluation"),
                  load.isEconomicEvaluationEnabled(), [](BaseDeviceProperties& d, bool v) {
                      static_cast<Load&>(d).setIsEconomicEvaluationEnabled(v);

@@ -13,9 +13,7 @@ namespace Tester {
 EditDeviceCommand::EditDeviceCommand(ProjectDocument* document, int id,
                                      const Devices::BaseDeviceProperties& after,
                                      const QString& field)
-    : m_document(document)
-    , m_id(id)
-    , m_after(DeviceCopy::of(after))
+    : m_document(document), m_id(id), m_after(DeviceCopy::of(after))
 {
     if (const auto* device = document->configuration()->getDeviceById(id))
         m_before = DeviceCopy::of(*device);

@@ -16,8 +16,8 @@ class EditDeviceCommand : public QUndoCommand
 {
 public:
     /** @p after is a copy of the device with the new settings; @p field names what changed. */
-    EditDeviceCommand(ProjectDocument* document, int id,
-                      const Devices::BaseDeviceProperties& after, const QString& field);
+    EditDeviceCommand(ProjectDocument* document, int id, const Devices::BaseDeviceProperties& after,
+                      const QString& field);
 
     void redo() override;
     void undo() override;

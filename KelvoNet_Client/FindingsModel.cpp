@@ -20,8 +20,7 @@ using Devices::Validation::ValidationItem;
 static const int MAX_NAMES_SHOWN = 5;
 
 FindingsModel::FindingsModel(ProjectDocument* document, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_document(document)
+    : QAbstractTableModel(parent), m_document(document)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);

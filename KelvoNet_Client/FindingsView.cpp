@@ -8,8 +8,7 @@
 namespace Velmar {
 namespace Tester {
 
-FindingsView::FindingsView(QWidget* parent)
-    : QTreeView(parent)
+FindingsView::FindingsView(QWidget* parent) : QTreeView(parent)
 {
     setObjectName(QStringLiteral("findingsView"));
     setRootIsDecorated(false);

@@ -60,8 +60,7 @@ QString LiveStateText::of(const QVariantMap& state)
     if (state.contains(QStringLiteral("lux")))
         parts << tr("%1 lx").arg(state.value(QStringLiteral("lux")).toInt());
     if (state.contains(QStringLiteral("presence")))
-        parts << (state.value(QStringLiteral("presence")).toBool() ? tr("presence")
-                                                                   : tr("nobody"));
+        parts << (state.value(QStringLiteral("presence")).toBool() ? tr("presence") : tr("nobody"));
     if (state.contains(QStringLiteral("volume")))
         parts << tr("volume %1").arg(state.value(QStringLiteral("volume")).toInt());
     if (state.contains(QStringLiteral("station")))

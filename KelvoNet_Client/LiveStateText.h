@@ -14,7 +14,8 @@ class LiveStateText
     Q_DECLARE_TR_FUNCTIONS(Velmar::Tester::LiveStateText)
 
 public:
-    /** "on 60 %", "up", "21.5 °C, set 22.0 °C, automatic", "1530 W"…; empty when nothing is known. */
+    /** "on 60 %", "up", "21.5 °C, set 22.0 °C, automatic", "1530 W"…; empty when nothing is known.
+     */
     static QString of(const QVariantMap& state);
 };
 

@@ -24,9 +24,7 @@ using Devices::Vro::VroSerializer;
 static const QString PLANT_SUFFIX = QStringLiteral("vro");
 
 ProjectDocument::ProjectDocument(std::unique_ptr<Configuration> configuration, QObject* parent)
-    : QObject(parent)
-    , m_configuration(std::move(configuration))
-    , m_undoStack(new QUndoStack(this))
+    : QObject(parent), m_configuration(std::move(configuration)), m_undoStack(new QUndoStack(this))
 {
     connect(m_undoStack, &QUndoStack::cleanChanged, this,
             [this] { emit modifiedChanged(isModified()); });
@@ -65,9 +63,9 @@ ProjectDocument* ProjectDocument::open(const QString& path, QString* error, QObj
     }
     if (!configuration) {
         if (error)
-            *error = message.isEmpty() ? tr("%1 could not be read.")
-                                             .arg(QDir::toNativeSeparators(path))
-                                       : message;
+            *error = message.isEmpty()
+                         ? tr("%1 could not be read.").arg(QDir::toNativeSeparators(path))
+                         : message;
         return nullptr;
     }
     // The file keeps a device only under the page of its kind: a project (or an imported

@@ -14,7 +14,7 @@ namespace Velmar {
 namespace Devices {
 class BaseDeviceProperties;
 class Configuration;
-}
+} // namespace Devices
 namespace Tester {
 
 /**

@@ -21,8 +21,8 @@ namespace Tester {
 
 using Devices::BaseDeviceProperties;
 using Devices::ConfigPage;
-using Devices::ConfigUtilities;
 using Devices::Configuration;
+using Devices::ConfigUtilities;
 
 struct ProjectTreeModel::Node
 {

@@ -21,13 +21,13 @@
 #include <Commissioning/GatewayDevices.h>
 #include <Commissioning/PlantSession.h>
 #include <Commissioning/ProjectProbe.h>
-#include <KelvoDriver/OpenDriver.h>
 #include <Devices/AddressVerification/AddressVerifier.h>
 #include <Devices/ConfigPage.h>
 #include <Devices/ConfigUtilities.h>
 #include <Devices/Configuration.h>
 #include <Devices/DeviceNetworkAddress.h>
 #include <Devices/WebServerDeviceProperties.h>
+#include <KelvoDriver/OpenDriver.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,8 +46,8 @@
 #include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
-#include <QTimer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUndoStack>
@@ -94,8 +94,7 @@ QToolButton* toolButton(const QString& name, QWidget* parent)
 } // namespace
 
 ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
-    : QWidget(parent)
-    , m_document(document)
+    : QWidget(parent), m_document(document)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("projectWindow"));
@@ -182,9 +181,9 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(m_filter, 1);
-    for (QToolButton* button : {m_addButton, m_addGatewayButton, m_removeButton, m_upButton,
-                                m_downButton, m_undoButton, m_redoButton, m_connectButton,
-                                m_probeButton})
+    for (QToolButton* button :
+         {m_addButton, m_addGatewayButton, m_removeButton, m_upButton, m_downButton, m_undoButton,
+          m_redoButton, m_connectButton, m_probeButton})
         tools->addWidget(button);
 
     auto* top = new QSplitter(Qt::Horizontal, this);
@@ -209,8 +208,7 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
 
     connect(document, &ProjectDocument::modifiedChanged, this, &ProjectWindow::updateTitle);
     connect(document, &ProjectDocument::fileNameChanged, this, &ProjectWindow::updateTitle);
-    connect(document->undoStack(), &QUndoStack::indexChanged, this,
-            &ProjectWindow::updateActions);
+    connect(document->undoStack(), &QUndoStack::indexChanged, this, &ProjectWindow::updateActions);
     // A running session takes the project afresh after every edit; a probe holds devices
     // that an edit may delete, so it stops.
     connect(document, &ProjectDocument::deviceInserted, this, &ProjectWindow::scheduleReload);
@@ -221,9 +219,8 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
         scheduleReload(id);
     });
 
-    m_tree->expandToDepth(document->configuration()->devices().size() <= EXPANDED_DEVICES_MAX
-                              ? 1
-                              : 0);
+    m_tree->expandToDepth(document->configuration()->devices().size() <= EXPANDED_DEVICES_MAX ? 1
+                                                                                              : 0);
     retranslate();
     updateTitle();
     updateActions();
@@ -495,25 +492,24 @@ bool ProjectWindow::probeAll()
     m_probeGateway = gateway;
     connect(m_probe, &Commissioning::ProjectProbe::deviceProbed, this,
             [this](int index) { onDeviceProbed(index); });
-    connect(m_probe, &Commissioning::ProjectProbe::requestSent, this,
-            [this, gateway](const KelvoDriver::Message& frame) {
-                m_inFlight.insert(gateway, frame);
-            });
+    connect(
+        m_probe, &Commissioning::ProjectProbe::requestSent, this,
+        [this, gateway](const KelvoDriver::Message& frame) { m_inFlight.insert(gateway, frame); });
     connect(m_probe, &Commissioning::ProjectProbe::finished, this, [this] {
         const int silent = m_probe->count(Commissioning::ProbeResult::Silent)
                            + m_probe->count(Commissioning::ProbeResult::Refused);
         const int total = m_probe->results().size();
         stopProbe();
-        m_summary->setText(tr("Probe All: %1 of %n device(s) did not answer.", nullptr, total)
-                               .arg(silent));
+        m_summary->setText(
+            tr("Probe All: %1 of %n device(s) did not answer.", nullptr, total).arg(silent));
         emit probeFinished(silent, total);
     });
     connect(m_probe, &Commissioning::ProjectProbe::failed, this, [this](const QString& message) {
         stopProbe();
         m_summary->setText(tr("Probe All stopped: %1").arg(message));
     });
-    m_probe->askNow(Commissioning::GatewayDevices::inPageOrder(*m_document->configuration(),
-                                                               gateway));
+    m_probe->askNow(
+        Commissioning::GatewayDevices::inPageOrder(*m_document->configuration(), gateway));
     updateActions();
     return true;
 }
@@ -608,8 +604,9 @@ int ProjectWindow::addDevice(int type)
 {
     const int gateway = currentGatewayId();
     std::unique_ptr<BaseDeviceProperties> device = Commissioning::DeviceFactory::create(
-        type, DeviceAddress(1, 1, DeviceAddress::LEVEL_PRIVATE_RISER,
-                            DeviceAddress::DEFAULT_INTERFACE_VALUE, 0, {}),
+        type,
+        DeviceAddress(1, 1, DeviceAddress::LEVEL_PRIVATE_RISER,
+                      DeviceAddress::DEFAULT_INTERFACE_VALUE, 0, {}),
         tr("New %1").arg(ConfigUtilities::getDeviceTypeString(Type(type))));
     if (!device || gateway <= 0)
         return -1;
@@ -693,8 +690,8 @@ bool ProjectWindow::save()
 
 bool ProjectWindow::saveAs()
 {
-    const QString start = m_document->fileName().isEmpty() ? QDir::homePath()
-                                                           : m_document->fileName();
+    const QString start
+        = m_document->fileName().isEmpty() ? QDir::homePath() : m_document->fileName();
     const QString path = QFileDialog::getSaveFileName(this, tr("Save Project As"), start,
                                                       tr("Projects (*.wdprj)"));
     if (path.isEmpty())

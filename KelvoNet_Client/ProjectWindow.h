@@ -24,7 +24,7 @@ namespace Velmar {
 namespace Commissioning {
 class PlantSession;
 class ProjectProbe;
-}
+} // namespace Commissioning
 namespace Tester {
 
 class DeviceDetails;
@@ -84,7 +84,8 @@ public:
      */
     Commissioning::PlantSession* connectGateway(int gatewayId, const QString& host, int port,
                                                 const QString& password, bool hmac);
-    /** Asks where to connect the current gateway (the project's address at first), then connects. */
+    /** Asks where to connect the current gateway (the project's address at first), then connects.
+     */
     void connectCurrentGateway();
     /** Closes the session of gateway @p gatewayId, if there is one. */
     void disconnectGateway(int gatewayId);

@@ -13,8 +13,7 @@ namespace Tester {
 using Devices::BaseDeviceProperties;
 
 RemoveDeviceCommand::RemoveDeviceCommand(ProjectDocument* document, int id)
-    : m_document(document)
-    , m_id(id)
+    : m_document(document), m_id(id)
 {
     const BaseDeviceProperties* device = document->configuration()->getDeviceById(id);
     setText(QCoreApplication::translate("Velmar::Tester::ProjectWindow", "Remove %1")

@@ -78,15 +78,15 @@ QString projectFile(int count, int gateways)
                 -1, Type::TypeZone99, DeviceAddress(area % 10, point % 10, -1, -1, 0, {}), name);
             break;
         default:
-            device = new EnergyDeviceProperties(-1, Type::TypeElectricity,
-                                                EnergyDeviceProperties::MeasurementUnit(0),
-                                                DeviceAddress(i % 200 + 1, -1, -1, -1, 0, {}),
-                                                name);
+            device = new EnergyDeviceProperties(
+                -1, Type::TypeElectricity, EnergyDeviceProperties::MeasurementUnit(0),
+                DeviceAddress(i % 200 + 1, -1, -1, -1, 0, {}), name);
             break;
         }
         project.addDevice(servers.at(i % gateways), device);
     }
-    const QString path = s_dir->filePath(QStringLiteral("project-%1-%2.wdprj").arg(count).arg(gateways));
+    const QString path
+        = s_dir->filePath(QStringLiteral("project-%1-%2.wdprj").arg(count).arg(gateways));
     if (!XmlSerializer::write(project, path))
         return QString();
     s_files[key] = path;
@@ -189,13 +189,21 @@ void projectSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->Args({10000, 10})->Args({10000, 1});
 }
 
-BENCHMARK(BM_FromFile)->Apply(projectSizes)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FromFile)
+    ->Apply(projectSizes)
+    ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", RatioReporter::fastest);
-BENCHMARK(BM_OpenWindow)->Apply(projectSizes)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_OpenWindow)
+    ->Apply(projectSizes)
+    ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", RatioReporter::fastest);
-BENCHMARK(BM_FullValidation)->Apply(projectSizes)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FullValidation)
+    ->Apply(projectSizes)
+    ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", RatioReporter::fastest);
-BENCHMARK(BM_RevalidateAfterEdit)->Apply(projectSizes)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_RevalidateAfterEdit)
+    ->Apply(projectSizes)
+    ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", RatioReporter::fastest);
 
 } // namespace

@@ -22,9 +22,9 @@ using Velmar::Devices::Configuration;
 using Velmar::Devices::DeviceAddress;
 
 /** A project of one gateway at @p host:@p port with @p password, and no devices. */
-inline std::unique_ptr<Configuration> projectWithGateway(const QString& host = QStringLiteral("127.0.0.1"),
-                                                        int port = 20000,
-                                                        const QString& password = QString())
+inline std::unique_ptr<Configuration>
+projectWithGateway(const QString& host = QStringLiteral("127.0.0.1"), int port = 20000,
+                   const QString& password = QString())
 {
     std::unique_ptr<Configuration> project(Configuration::empty());
     project->generateNewId();
@@ -64,8 +64,8 @@ inline std::unique_ptr<Configuration> largeProject(int count, int gateways = 1)
     for (int g = 0; g < gateways; ++g) {
         const Velmar::Devices::WebServerDeviceProperties gateway(
             -1,
-            Velmar::Devices::DeviceNetworkAddress(QStringLiteral("10.0.0.%1").arg(g + 1),
-                                                  QString(), 20000),
+            Velmar::Devices::DeviceNetworkAddress(QStringLiteral("10.0.0.%1").arg(g + 1), QString(),
+                                                  20000),
             false, QStringLiteral("Gateway %1").arg(g + 1));
         project->addDevice(gateway);
         servers << project->devices().last()->id();
@@ -79,12 +79,12 @@ inline std::unique_ptr<Configuration> largeProject(int count, int gateways = 1)
         BaseDeviceProperties* device = nullptr;
         switch (i % 4) {
         case 0:
-            device = new Velmar::Devices::ActuatorDeviceProperties(-1, Type::TypeOnOff, address,
-                                                                   name);
+            device
+                = new Velmar::Devices::ActuatorDeviceProperties(-1, Type::TypeOnOff, address, name);
             break;
         case 1:
-            device = new Velmar::Devices::ShutterDeviceProperties(-1, Type::TypeUpDown, address,
-                                                                  name);
+            device
+                = new Velmar::Devices::ShutterDeviceProperties(-1, Type::TypeUpDown, address, name);
             break;
         case 2:
             device = new Velmar::Devices::ThermoregulationDeviceProperties(

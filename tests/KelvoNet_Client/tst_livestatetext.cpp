@@ -28,13 +28,14 @@ void tst_LiveStateText::words_data()
         << QVariantMap{{"on", false}, {"level", 60}} << "off";
     QTest::newRow("shutter up") << QVariantMap{{"position", "up"}} << "going up";
     QTest::newRow("shutter stop") << QVariantMap{{"position", "stop"}} << "stopped";
-    QTest::newRow("zone") << QVariantMap{{"temperature", 19.84}, {"setpoint", 20.5},
+    QTest::newRow("zone") << QVariantMap{{"temperature", 19.84},
+                                         {"setpoint", 20.5},
                                          {"mode", "automatic"}}
                           << "19.8 °C, set 20.5 °C, automatic";
     QTest::newRow("zone locked") << QVariantMap{{"mode", "manual"}, {"locked", true}}
                                  << "manual, locked";
-    QTest::newRow("unknown mode word shown as it came") << QVariantMap{{"mode", "boost"}}
-                                                        << "boost";
+    QTest::newRow("unknown mode word shown as it came")
+        << QVariantMap{{"mode", "boost"}} << "boost";
     QTest::newRow("meter") << QVariantMap{{"power", 1530}, {"unit", "W"}} << "1530 W";
     QTest::newRow("light sensor") << QVariantMap{{"lux", 125}} << "125 lx";
     QTest::newRow("movement sensor") << QVariantMap{{"presence", false}} << "nobody";

@@ -2,9 +2,9 @@
 // The project window on real project files: opening, editing through the address lists,
 // undo, saving and reading back, the findings, refused files and a large project.
 
+#include "KelvoNet_Client/ProjectFixture.h"
 #include "common/Files.h"
 #include "common/HostileXml.h"
-#include "KelvoNet_Client/ProjectFixture.h"
 
 #include <KelvoNet_Client/AddressEditor.h>
 #include <KelvoNet_Client/DeviceDetails.h>
@@ -12,14 +12,15 @@
 #include <KelvoNet_Client/FindingsModel.h>
 #include <KelvoNet_Client/FindingsView.h>
 #include <KelvoNet_Client/KelvoTab.h>
-#include <KelvoNet_Client/TesterWindow.h>
 #include <KelvoNet_Client/LogModel.h>
 #include <KelvoNet_Client/MainWindow.h>
 #include <KelvoNet_Client/ProjectDocument.h>
 #include <KelvoNet_Client/ProjectTreeModel.h>
 #include <KelvoNet_Client/ProjectWindow.h>
 #include <KelvoNet_Client/TesterSettings.h>
+#include <KelvoNet_Client/TesterWindow.h>
 
+#include <Commissioning/PlantSession.h>
 #include <Devices/AddressVerification/AddressVerifier.h>
 #include <Devices/AmplifierDeviceProperties.h>
 #include <Devices/ConfigUtilities.h>
@@ -27,24 +28,23 @@
 #include <Devices/SensorDeviceProperties.h>
 #include <Devices/SoundSourceDeviceProperties.h>
 #include <Devices/Validation/ConfigurationValidator.h>
-#include <Commissioning/PlantSession.h>
 #include <Simulator/GatewaySimulator.h>
 #include <Utilities/Globals.h>
 #include <Utilities/PathProvider.h>
 #include <Utilities/Zip/Zipper.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
-#include <QDateEdit>
-#include <QPushButton>
-#include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
@@ -61,9 +61,9 @@ using Velmar::Devices::ConfigUtilities;
 using Velmar::Devices::DeviceAddress;
 using Velmar::Devices::AddressVerification::AddressVerifier;
 using Velmar::Devices::Serialization::XmlSerializer;
+using Velmar::Simulator::GatewaySimulator;
 using Velmar::Utilities::PathProvider;
 using Velmar::Utilities::Zip::Zipper;
-using Velmar::Simulator::GatewaySimulator;
 using Type = BaseDeviceProperties::DeviceType;
 
 namespace {
@@ -236,8 +236,8 @@ void tst_ProjectWindow::editAddressUndoSaveReopen()
              (QList<int>{DeviceAddress::LEVEL_PR_AND_LB, DeviceAddress::LEVEL_LOCAL_BUS}));
     choose(editor->pointBox(), editor->pointBox()->findData(12));
     const QString groupText = QStringLiteral("GR 12 - Private riser and local buses");
-    const QModelIndex address = window->treeModel()->indexOfDevice(
-        light, ProjectTreeModel::ColumnAddress);
+    const QModelIndex address
+        = window->treeModel()->indexOfDevice(light, ProjectTreeModel::ColumnAddress);
     QCOMPARE(address.data().toString(), groupText);
     QVERIFY(window->isWindowModified());
     QVERIFY(window->windowTitle().contains(QStringLiteral("house.wdprj")));
@@ -366,8 +366,8 @@ void tst_ProjectWindow::findingAppearsAndGoesAfterTheFix()
 {
     auto project = TestCommon::projectWithGateway();
     const int onOff = TestCommon::addLight(*project, QStringLiteral("Hall"), 1, 5);
-    const int dimmer = TestCommon::addLight(*project, QStringLiteral("Lounge"), 2, 5,
-                                            Type::TypeDimmer100);
+    const int dimmer
+        = TestCommon::addLight(*project, QStringLiteral("Lounge"), 2, 5, Type::TypeDimmer100);
     QVERIFY(TestCommon::writeProject(*project, projectPath()));
     ProjectWindow* window = open(projectPath());
     QVERIFY(window);
@@ -402,8 +402,7 @@ void tst_ProjectWindow::doubleClickOnFindingSelectsItsDevices()
     auto project = TestCommon::projectWithGateway();
     const int first = TestCommon::addLight(*project, QStringLiteral("A"), 3, 3);
     TestCommon::addLight(*project, QStringLiteral("B"), 4, 4);
-    const int third = TestCommon::addLight(*project, QStringLiteral("C"), 3, 3,
-                                           Type::TypeDimmer10);
+    const int third = TestCommon::addLight(*project, QStringLiteral("C"), 3, 3, Type::TypeDimmer10);
     QVERIFY(TestCommon::writeProject(*project, projectPath()));
     ProjectWindow* window = open(projectPath());
     QVERIFY(window);
@@ -542,16 +541,16 @@ void tst_ProjectWindow::everyEditUndoesToTheSameFile()
     }
     const QList<QByteArray> edited = lines(*configuration);
     QVERIFY(edited != before);
-    QCOMPARE(countDevices(window->treeModel()), configuration->devices().size()
-                                                    - configuration->webServers().size());
+    QCOMPARE(countDevices(window->treeModel()),
+             configuration->devices().size() - configuration->webServers().size());
     QVERIFY(window->isWindowModified());
 
     document->undoStack()->undo();
     TestCommon::writeFile(m_dir->filePath("before.xml"), before.join('\n'));
     TestCommon::writeFile(m_dir->filePath("undone.xml"), lines(*configuration).join('\n'));
     QCOMPARE(lines(*configuration), before);
-    QCOMPARE(countDevices(window->treeModel()), configuration->devices().size()
-                                                    - configuration->webServers().size());
+    QCOMPARE(countDevices(window->treeModel()),
+             configuration->devices().size() - configuration->webServers().size());
     QVERIFY(!window->isWindowModified());
     document->undoStack()->redo();
     QCOMPARE(lines(*configuration), edited);
@@ -582,8 +581,8 @@ void tst_ProjectWindow::kindSettingsAreEditedAndSaved()
     QVERIFY2(window->saveTo(projectPath(), &error), qPrintable(error));
     const std::unique_ptr<Configuration> reread(Configuration::fromFile(projectPath(), &error));
     QVERIFY2(reread, qPrintable(error));
-    const auto* saved
-        = dynamic_cast<const Velmar::Devices::EnergyDeviceProperties*>(reread->getDeviceById(meter));
+    const auto* saved = dynamic_cast<const Velmar::Devices::EnergyDeviceProperties*>(
+        reread->getDeviceById(meter));
     QVERIFY(saved);
     QCOMPARE(saved->currency(), Velmar::Utilities::Devices::DeviceEnums::CurrencyCHF);
 }
@@ -805,8 +804,8 @@ void tst_ProjectWindow::connectShowsLiveStatesAndProbeMarksSilentDevices()
     simulator.setPassword(GATEWAY_PASSWORD);
     QVERIFY(simulator.listen(QHostAddress::LocalHost, 0));
     // The project's gateway is elsewhere: the address is corrected before connecting.
-    auto project = TestCommon::projectWithGateway(QStringLiteral("192.0.2.1"), 20000,
-                                                  GATEWAY_PASSWORD);
+    auto project
+        = TestCommon::projectWithGateway(QStringLiteral("192.0.2.1"), 20000, GATEWAY_PASSWORD);
     const int gateway = TestCommon::firstGateway(*project);
     const int kitchen = TestCommon::addLight(*project, QStringLiteral("Kitchen"), 2, 1);
     const int lounge = TestCommon::addLight(*project, QStringLiteral("Lounge"), 2, 2);
@@ -827,9 +826,8 @@ void tst_ProjectWindow::connectShowsLiveStatesAndProbeMarksSilentDevices()
     QVERIFY(connectButton->isEnabled());
     QVERIFY(!probeButton->isEnabled());
 
-    Velmar::Commissioning::PlantSession* session
-        = window->connectGateway(gateway, QStringLiteral("127.0.0.1"), simulator.port(),
-                                 GATEWAY_PASSWORD, false);
+    Velmar::Commissioning::PlantSession* session = window->connectGateway(
+        gateway, QStringLiteral("127.0.0.1"), simulator.port(), GATEWAY_PASSWORD, false);
     QVERIFY(session);
     ProjectTreeModel* tree = window->treeModel();
     const auto state = [tree](int id) {
@@ -861,8 +859,10 @@ void tst_ProjectWindow::connectShowsLiveStatesAndProbeMarksSilentDevices()
     QTRY_VERIFY(logged(QStringLiteral("*1*1*22##")) >= 0);
     const int event = logged(QStringLiteral("*1*1*22##"));
     QCOMPARE(log->index(event, LogModel::ColumnType).data().toString(), QStringLiteral("Event"));
-    QVERIFY2(log->index(event, LogModel::ColumnMeaning).data().toString().contains(
-                 QStringLiteral("Lounge")),
+    QVERIFY2(log->index(event, LogModel::ColumnMeaning)
+                 .data()
+                 .toString()
+                 .contains(QStringLiteral("Lounge")),
              qPrintable(log->index(event, LogModel::ColumnMeaning).data().toString()));
 
     QSignalSpy finished(window, &ProjectWindow::probeFinished);
@@ -917,7 +917,8 @@ void tst_ProjectWindow::detailsPaneDrivesThePlant()
     QVERIFY(!window->details()->controls());
     QVERIFY(window->connectGateway(gateway, QStringLiteral("127.0.0.1"), simulator.port(),
                                    GATEWAY_PASSWORD, false));
-    const QModelIndex state = window->treeModel()->indexOfDevice(light, ProjectTreeModel::ColumnState);
+    const QModelIndex state
+        = window->treeModel()->indexOfDevice(light, ProjectTreeModel::ColumnState);
     QTRY_COMPARE_WITH_TIMEOUT(state.data().toString(), QStringLiteral("off"), LIVE_WAIT);
 
     // The light's own controls, in the details pane: "On" switches the plant's light.
@@ -957,7 +958,8 @@ void tst_ProjectWindow::testerLogsNameTheOpenProjectsDevices()
 {
     GatewaySimulator simulator;
     QVERIFY(simulator.listen(QHostAddress::LocalHost, 0));
-    TesterSettings::instance()->hosts = QStringList{QStringLiteral("127.0.0.1:%1").arg(simulator.port())};
+    TesterSettings::instance()->hosts
+        = QStringList{QStringLiteral("127.0.0.1:%1").arg(simulator.port())};
     TesterSettings::instance()->currentHost = 0;
     auto project = TestCommon::projectWithGateway();
     const int light = TestCommon::addLight(*project, QStringLiteral("Kitchen"), 2, 1);
@@ -970,13 +972,15 @@ void tst_ProjectWindow::testerLogsNameTheOpenProjectsDevices()
     auto* eventButton = tester->findChild<QPushButton*>(QStringLiteral("eventButton"));
     QVERIFY(eventButton);
     QTest::mouseClick(eventButton, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent), 1,
-                              LIVE_WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent),
+                              1, LIVE_WAIT);
     const QAbstractItemModel* log = tester->tab()->logModel();
     simulator.pushEvent(QStringLiteral("*1*1*21##"));
     QTRY_COMPARE_WITH_TIMEOUT(log->rowCount(), 1, LIVE_WAIT);
-    QVERIFY2(log->index(0, LogModel::ColumnMeaning).data().toString().contains(
-                 QStringLiteral("Kitchen, %1").arg(light)),
+    QVERIFY2(log->index(0, LogModel::ColumnMeaning)
+                 .data()
+                 .toString()
+                 .contains(QStringLiteral("Kitchen, %1").arg(light)),
              qPrintable(log->index(0, LogModel::ColumnMeaning).data().toString()));
 
     // Renamed in the project: the next frames say the new name.
@@ -985,8 +989,10 @@ void tst_ProjectWindow::testerLogsNameTheOpenProjectsDevices()
     emit window->details()->descriptionEdit()->editingFinished();
     simulator.pushEvent(QStringLiteral("*1*0*21##"));
     QTRY_COMPARE_WITH_TIMEOUT(log->rowCount(), 2, LIVE_WAIT);
-    QTRY_VERIFY(log->index(1, LogModel::ColumnMeaning).data().toString().contains(
-        QStringLiteral("Pantry")));
+    QTRY_VERIFY(log->index(1, LogModel::ColumnMeaning)
+                    .data()
+                    .toString()
+                    .contains(QStringLiteral("Pantry")));
 
     // Closed, the project names nothing any more.
     window->document()->undoStack()->setClean();
@@ -995,8 +1001,10 @@ void tst_ProjectWindow::testerLogsNameTheOpenProjectsDevices()
     QTRY_VERIFY(!guard);
     simulator.pushEvent(QStringLiteral("*1*1*21##"));
     QTRY_COMPARE_WITH_TIMEOUT(log->rowCount(), 3, LIVE_WAIT);
-    QVERIFY(!log->index(2, LogModel::ColumnMeaning).data().toString().contains(
-        QStringLiteral("Pantry")));
+    QVERIFY(!log->index(2, LogModel::ColumnMeaning)
+                 .data()
+                 .toString()
+                 .contains(QStringLiteral("Pantry")));
 }
 
 QTEST_MAIN(tst_ProjectWindow)
