@@ -7,6 +7,7 @@
 #include "common/HostileXml.h"
 
 #include <KelvoNet_Client/AddressEditor.h>
+#include <KelvoNet_Client/ConnectDialog.h>
 #include <KelvoNet_Client/DeviceDetails.h>
 #include <KelvoNet_Client/EnergyChart.h>
 #include <KelvoNet_Client/FindingsModel.h>
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -826,8 +828,31 @@ void tst_ProjectWindow::connectShowsLiveStatesAndProbeMarksSilentDevices()
     QVERIFY(connectButton->isEnabled());
     QVERIFY(!probeButton->isEnabled());
 
-    Velmar::Commissioning::PlantSession* session = window->connectGateway(
-        gateway, QStringLiteral("127.0.0.1"), simulator.port(), GATEWAY_PASSWORD, false);
+    // "Connect…" asks first, with the project's address and password filled in.
+    QString shownHost;
+    int shownPort = 0;
+    QString shownPassword;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<ConnectDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        shownHost = dialog->host();
+        shownPort = dialog->port();
+        shownPassword = dialog->password();
+        auto* host = dialog->findChild<QLineEdit*>(QStringLiteral("connectHost"));
+        host->setText(QStringLiteral("127.0.0.1"));
+        dialog->findChild<QSpinBox*>(QStringLiteral("connectPort"))->setValue(simulator.port());
+        dialog->accept();
+    });
+    answer.start();
+    connectButton->click();
+    QCOMPARE(shownHost, QStringLiteral("192.0.2.1"));
+    QCOMPARE(shownPort, 20000);
+    QCOMPARE(shownPassword, GATEWAY_PASSWORD);
+    Velmar::Commissioning::PlantSession* session = window->session(gateway);
     QVERIFY(session);
     ProjectTreeModel* tree = window->treeModel();
     const auto state = [tree](int id) {
