@@ -47,8 +47,8 @@ enum CommandKind {
 };
 
 // Every command key, in the order keys() lists them and frames() sends them.
-const char* const KEYS[] = {"on", "level", "position", "setpoint", "mode", "volume", "source",
-                            "scenario"};
+const char* const KEYS[]
+    = {"on", "level", "position", "setpoint", "mode", "volume", "source", "scenario"};
 enum KeyBit {
     On = 0x1,
     Level = 0x2,
@@ -138,8 +138,8 @@ QString quoted(const QString& text)
 {
     QString safe;
     for (const QChar c : text.left(MAX_QUOTED)) {
-        const bool control = c.category() == QChar::Other_Control
-                             || c.category() == QChar::Other_Format;
+        const bool control
+            = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
         safe += control ? QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))
                         : QString(c);
     }
@@ -170,9 +170,10 @@ bool readWhole(const QVariant& value, qint64* out)
         return false;
     if (value.type() == QVariant::Double || int(value.type()) == QMetaType::Float) {
         const double number = value.toDouble();
-        if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 1e9)
+        if (!std::isfinite(number) || number != std::floor(number))
             return false;
-        *out = qint64(number);
+        // Far beyond any range asked for; kept within what the conversion can hold.
+        *out = qint64(qBound(-1e12, number, 1e12));
         return true;
     }
     bool ok = false;
@@ -184,25 +185,26 @@ bool readWhole(const QVariant& value, qint64* out)
     return ok;
 }
 
+// Plural, so that no language needs an article or a gender for it.
 QString kindName(CommandKind kind)
 {
     switch (kind) {
     case CommandLight:
-        return DeviceCommand::tr("light");
+        return DeviceCommand::tr("Lights");
     case CommandDimmer10:
     case CommandDimmer100:
-        return DeviceCommand::tr("dimmer");
+        return DeviceCommand::tr("Dimmers");
     case CommandShutter:
-        return DeviceCommand::tr("shutter");
+        return DeviceCommand::tr("Shutters");
     case CommandZone:
-        return DeviceCommand::tr("zone");
+        return DeviceCommand::tr("Zones");
     case CommandAirConditioner:
-        return DeviceCommand::tr("air conditioner");
+        return DeviceCommand::tr("Air conditioners");
     case CommandAmplifier:
-        return DeviceCommand::tr("amplifier");
+        return DeviceCommand::tr("Amplifiers");
     case CommandScenario:
     case CommandScenarioPlus:
-        return DeviceCommand::tr("scenario");
+        return DeviceCommand::tr("Scenarios");
     case CommandNone:
         break;
     }
@@ -233,10 +235,8 @@ public:
         if (!readWhole(m_command.value(QLatin1String(key)), &number))
             return fail(DeviceCommand::tr("%1 must be a whole number.").arg(quoted(key)));
         if (number < low || number > high)
-            return fail(DeviceCommand::tr("%1 must be from %2 to %3.")
-                            .arg(quoted(key))
-                            .arg(low)
-                            .arg(high));
+            return fail(
+                DeviceCommand::tr("%1 must be from %2 to %3.").arg(quoted(key)).arg(low).arg(high));
         *out = int(number);
         return true;
     }
@@ -248,10 +248,8 @@ public:
         if (!isNumber(value) || !std::isfinite(number))
             return fail(DeviceCommand::tr("%1 must be a finite number.").arg(quoted(key)));
         if (number < low || number > high)
-            return fail(DeviceCommand::tr("%1 must be from %2 to %3.")
-                            .arg(quoted(key))
-                            .arg(low)
-                            .arg(high));
+            return fail(
+                DeviceCommand::tr("%1 must be from %2 to %3.").arg(quoted(key)).arg(low).arg(high));
         *out = number;
         return true;
     }
@@ -312,8 +310,8 @@ bool lightFrames(CommandKind kind, const QString& at, Reader& in, QList<Message>
 
 bool shutterFrames(const QString& at, Reader& in, QList<Message>* out)
 {
-    static const QStringList words = {QStringLiteral("up"), QStringLiteral("down"),
-                                      QStringLiteral("stop")};
+    static const QStringList words
+        = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("stop")};
     QString position;
     if (!in.word("position", words, &position))
         return false;
@@ -540,7 +538,7 @@ QList<Message> DeviceCommand::frames(const BaseDeviceProperties& device, const Q
         if (!bit)
             return refuse(tr("%1 is not a command.").arg(quoted(it.key())));
         if (!(allowed & bit))
-            return refuse(tr("A %1 has no %2 command.").arg(kindName(kind), quoted(it.key())));
+            return refuse(tr("%1 take no %2 command.").arg(kindName(kind), quoted(it.key())));
     }
     const QString at = where(device);
     if (at.isEmpty())

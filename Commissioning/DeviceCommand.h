@@ -29,7 +29,8 @@ namespace Commissioning {
  *   with a level above 0 is the level alone; a ten-step dimmer takes the nearest
  *   step of 20 to 100 % (the level it reports back);
  * - shutter: "position": "up", "down" or "stop";
- * - zone: "setpoint" (number, within the zone's limits; sets manual mode),
+ * - zone: "setpoint" (number, within the zone's limits, sent to a tenth of a
+ *   degree; sets manual mode),
  *   "mode": "automatic", "off" or "protection" ("manual" only with a setpoint);
  * - air conditioner: "setpoint", "mode": "off" or one of the modes the project
  *   gives it ("heating", "cooling", "fan", "dry", "automatic"); both go in one frame;

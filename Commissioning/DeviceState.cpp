@@ -189,6 +189,9 @@ bool DeviceState::apply(StateQuery::Kind kind, BaseDevice* device, const Message
     case StateQuery::KindLightMovementSensor: {
         const LightSensorMessage lux(frame);
         if (lux.valid && lux.kind == LightSensorMessage::KindLightingLux) {
+            // A value that did not read as a number is no reading.
+            if (!lux.isLuxValueValid())
+                return false;
             if (auto* sensor = dynamic_cast<LightSensorDevice*>(device)) {
                 sensor->setIntensity(lux.lux);
                 keys |= LiveState::KeyLux;

@@ -21,18 +21,16 @@ using Enums = Utilities::Devices::DeviceEnums;
 namespace {
 
 const char* const ZONE_MODES[] = {"off", "protection", "manual", "automatic"};
-const char* const AIR_CONDITIONER_MODES[] = {"off", "heating", "cooling", "fan", "dry",
-                                             "automatic"};
+const char* const AIR_CONDITIONER_MODES[]
+    = {"off", "heating", "cooling", "fan", "dry", "automatic"};
 const char* const UNITS[] = {"W", "m3", "l", "dal", "hl", "ft3", "yd3", "gal_us", "gal_uk"};
 
-template<int N>
-QString nameAt(const char* const (&names)[N], int index)
+template <int N> QString nameAt(const char* const (&names)[N], int index)
 {
     return index >= 0 && index < N ? QString::fromLatin1(names[index]) : QString();
 }
 
-template<int N>
-int indexOf(const char* const (&names)[N], const QString& name)
+template <int N> int indexOf(const char* const (&names)[N], const QString& name)
 {
     for (int i = 0; i < N; ++i) {
         if (name == QLatin1String(names[i]))

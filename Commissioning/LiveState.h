@@ -17,8 +17,9 @@ namespace Commissioning {
  * A device's live state as plain values, for whatever shows or publishes it:
  * {"on":true,"level":60}, {"position":"up"},
  * {"temperature":21.5,"setpoint":22.0,"mode":"automatic"}, {"power":1530,"unit":"W"}.
- * A key whose reading has not arrived is left out, so an empty map means that
- * nothing is known yet. Keys and values are the same words DeviceCommand takes.
+ * With the known keys (PlantSession::state()), a key whose reading has not
+ * arrived is left out, so an empty map means that nothing is known yet. Keys and
+ * values are the same words DeviceCommand takes.
  *
  * The keys by kind:
  * - light: "on" (bool); dimmers also "level" (int, 0 to 100 percent; 0 when

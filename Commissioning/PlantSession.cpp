@@ -41,6 +41,65 @@ const int MAX_FRAME_LENGTH = 1024;
 // A reason repeats what the gateway's frames may have put into an error.
 const int MAX_REASON_LENGTH = 500;
 
+bool isDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+QString sharedKey(int who, QChar scope, int number, const QString& bus)
+{
+    return QString::number(who) + QLatin1Char(':') + scope + QString::number(number)
+           + QLatin1Char(':') + bus;
+}
+
+// Lights and shutters also follow what is said to many at once: all of them
+// ("0"), an area ("2", "00" for area 0, "100" for area 10) or a group ("#3"),
+// each on the riser or on one local bus ("#4#01" after it). The key names the
+// system, the scope and the bus; empty for a frame that names one point.
+QString sharedKey(int who, const QString& where)
+{
+    const bool group = where.startsWith(QLatin1Char('#'));
+    const QString head = where.section(QLatin1Char('#'), group ? 1 : 0, group ? 1 : 0);
+    const QString bus = where.section(QLatin1Char('#'), group ? 2 : 1);
+    if (!isDigits(head) || (!bus.isEmpty() && !isDigits(QString(bus).remove(QLatin1Char('#')))))
+        return QString();
+    if (group)
+        return head.size() <= 3 ? sharedKey(who, QLatin1Char('#'), head.toInt(), bus) : QString();
+    if (head == QLatin1String("0"))
+        return sharedKey(who, QLatin1Char('G'), 0, bus);
+    if (head == QLatin1String("00"))
+        return sharedKey(who, QLatin1Char('A'), 0, bus);
+    if (head == QLatin1String("100"))
+        return sharedKey(who, QLatin1Char('A'), 10, bus);
+    if (head.size() == 1)
+        return sharedKey(who, QLatin1Char('A'), head.toInt(), bus);
+    return QString();
+}
+
+// The keys of sharedKey() that reach a light or shutter at @p where.
+QStringList sharedKeysOf(int who, const QString& where, const Devices::DeviceAddress& address)
+{
+    const QString bus = where.section(QLatin1Char('#'), 1);
+    QStringList keys{sharedKey(who, QLatin1Char('G'), 0, bus)};
+    if (address.areaId() >= 0 && address.areaId() <= 10)
+        keys << sharedKey(who, QLatin1Char('A'), address.areaId(), bus);
+    for (const int group : address.groups()) {
+        if (group >= 1)
+            keys << sharedKey(who, QLatin1Char('#'), group, bus);
+    }
+    return keys;
+}
+
+bool followsSharedFrames(StateQuery::Kind kind)
+{
+    return kind == StateQuery::KindLight || kind == StateQuery::KindDimmer10
+           || kind == StateQuery::KindDimmer100 || kind == StateQuery::KindShutter;
+}
+
 } // namespace
 
 class PlantSession::Private
@@ -93,6 +152,8 @@ public:
     // Every state frame is looked up here: a plant of a thousand devices and an
     // event flood must not cost a walk over the devices per frame.
     QHash<QString, QList<int>> indexesByWhere;
+    // The lights and shutters reached by a frame to all, an area or a group (sharedKey()).
+    QHash<QString, QList<int>> indexesByShared;
     // Changes whenever the devices are replaced: a walk over them that emitted
     // a signal stops when a receiver reloaded them.
     quint64 generation = 0;
@@ -122,6 +183,7 @@ QList<int> PlantSession::Private::loadDevices()
     QHash<int, int> oldIndex;
     oldIndex.swap(indexById);
     indexesByWhere.clear();
+    indexesByShared.clear();
     ++generation;
 
     const QList<const BaseDeviceProperties*> list
@@ -154,8 +216,15 @@ QList<int> PlantSession::Private::loadDevices()
             fresh << int(devices.size());
         }
         indexById.insert(entry.id, int(devices.size()));
-        if (entry.kind != StateQuery::KindSkipped && !entry.where.isEmpty() && entry.device)
+        if (entry.kind != StateQuery::KindSkipped && !entry.where.isEmpty() && entry.device) {
             indexesByWhere[entry.where].append(int(devices.size()));
+            if (followsSharedFrames(entry.kind)) {
+                const int who = StateQuery::entry(entry.typeCode).who;
+                const QStringList keys = sharedKeysOf(who, entry.where, properties->address());
+                for (const QString& key : keys)
+                    indexesByShared[key].append(int(devices.size()));
+            }
+        }
         devices.push_back(std::move(entry));
     }
     return fresh;
@@ -205,8 +274,8 @@ void PlantSession::Private::retry(bool monitor)
 {
     if (!opened)
         return;
-    const KelvoEnums::ConnectionStatus status = monitor ? driver->monitorConnectionStatus()
-                                                        : driver->actionConnectionStatus();
+    const KelvoEnums::ConnectionStatus status
+        = monitor ? driver->monitorConnectionStatus() : driver->actionConnectionStatus();
     // A connection on its way up reports again if it fails.
     if (status != KelvoEnums::StatusClosed)
         return;
@@ -254,8 +323,8 @@ void PlantSession::Private::openConnections()
         if (gateway) {
             chosenHost = gateway->networkAddress().ip();
             const int projectPort = gateway->networkAddress().port();
-            chosenPort = projectPort > 0 && projectPort <= 65535 ? quint16(projectPort)
-                                                                 : DEFAULT_PORT;
+            chosenPort
+                = projectPort > 0 && projectPort <= 65535 ? quint16(projectPort) : DEFAULT_PORT;
             chosenPassword = gateway->networkAddress().password();
         }
     }
@@ -311,8 +380,10 @@ void PlantSession::setConnection(const QString& host, quint16 port, bool hmac,
     d->password = password;
     d->connectionSet = true;
     if (d->opened) {
+        const QPointer<PlantSession> alive(this);
         close();
-        open();
+        if (alive)
+            open();
     }
 }
 
@@ -388,6 +459,17 @@ void PlantSession::reloadDevices()
         d->askStates(indexes);
     else if (wasAsking)
         emit statesAsked();
+}
+
+bool PlantSession::refreshStates()
+{
+    if (!d->online)
+        return false;
+    QList<int> all;
+    for (int i = 0; i < int(d->devices.size()); ++i)
+        all << i;
+    d->askStates(all);
+    return true;
 }
 
 QList<int> PlantSession::deviceIds() const
@@ -485,12 +567,8 @@ void PlantSession::authenticated(const Driver*, bool monitor)
     d->offlineReported = false;
     const QPointer<PlantSession> alive(this);
     emit online();
-    if (!alive || !d->online)
-        return;
-    QList<int> all;
-    for (int i = 0; i < int(d->devices.size()); ++i)
-        all << i;
-    d->askStates(all);
+    if (alive)
+        refreshStates();
 }
 
 void PlantSession::disconnected(const Driver*, bool monitor)
@@ -510,9 +588,33 @@ void PlantSession::messageReceived(const Driver*, const Message& message, const 
     if (!alive || message.where.isEmpty())
         return;
     const auto found = d->indexesByWhere.constFind(message.where);
-    if (found == d->indexesByWhere.constEnd())
+    if (found != d->indexesByWhere.constEnd() && !applyState(found.value(), message))
         return;
-    const QList<int> indexes = found.value();
+    // A zone's WHERE may read as an area of lights: both are looked up.
+    if (message.systemType != KelvoEnums::SystemLighting
+        && message.systemType != KelvoEnums::SystemAutomation)
+        return;
+    const QString key = sharedKey(message.systemType, message.where);
+    const auto shared
+        = key.isEmpty() ? d->indexesByShared.constEnd() : d->indexesByShared.constFind(key);
+    if (shared == d->indexesByShared.constEnd())
+        return;
+    // Read as if it were said to each of them.
+    Message own = message;
+    const QList<int> indexes = shared.value();
+    const quint64 generation = d->generation;
+    for (const int index : indexes) {
+        if (d->generation != generation)
+            return;
+        own.where = d->devices.at(index).where;
+        if (!applyState({index}, own))
+            return;
+    }
+}
+
+bool PlantSession::applyState(const QList<int>& indexes, const Message& message)
+{
+    const QPointer<PlantSession> alive(this);
     const quint64 generation = d->generation;
     for (const int index : indexes) {
         Private::Device& entry = d->devices[index];
@@ -522,15 +624,16 @@ void PlantSession::messageReceived(const Driver*, const Message& message, const 
         if (!DeviceState::apply(entry.kind, entry.device.get(), message, &reported) || !reported)
             continue;
         entry.known |= reported;
-        QVariantMap now = LiveState::of(entry.kind, *entry.device,
-                                        *entry.device->baseProperties(), entry.known);
+        QVariantMap now = LiveState::of(entry.kind, *entry.device, *entry.device->baseProperties(),
+                                        entry.known);
         if (now == entry.state)
             continue;
         entry.state = std::move(now);
         emit stateChanged(entry.id);
         if (!alive || d->generation != generation)
-            return;
+            return false;
     }
+    return true;
 }
 
 void PlantSession::communicationError(const Driver*, bool monitor, const Error& error)

@@ -22,7 +22,9 @@ namespace Commissioning {
  * One gateway of a project, live. Opens the gateway's command and event
  * connections, asks every device of the gateway for its state once the command
  * connection is authenticated (one device after the other, as the probe does),
- * keeps the states current from every state frame either connection brings, and
+ * keeps the states current from every state frame either connection brings (a
+ * light's or shutter's also from frames to all of them, to its area or to a group
+ * it belongs to, on its own bus), and
  * carries out device commands (DeviceCommand). A gateway that drops or refuses
  * the connection is reconnected with the driver's back-off.
  *
@@ -75,6 +77,12 @@ public:
     bool isOnline() const;
     /** Takes the gateway's devices afresh from the configuration, keeping the states of those that stay. */
     void reloadDevices();
+    /**
+     * Asks every device's state again, as after the connection came up (what
+     * the gateway does not report on its own, or a reading that was lost);
+     * statesAsked() follows. False, asking nothing, when not online.
+     */
+    bool refreshStates();
 
     /** The ids of the gateway's devices, in page order. */
     QList<int> deviceIds() const;
@@ -87,7 +95,12 @@ public:
      * session is not online; nothing is sent then.
      */
     bool command(int deviceId, const QVariantMap& command, QString* error);
-    /** Sends @p frame as given on the command connection; false with @p error when it is not a frame or offline. */
+    /**
+     * Sends @p frame as given (spaces around it dropped) on the command connection;
+     * false with @p error when it is not one command, request or dimension frame of
+     * at most 1024 printable ASCII characters (acknowledges and handshake frames
+     * are refused), or the session is not online.
+     */
     bool sendFrame(const QString& frame, QString* error);
 
     /** The driver of the session, for requests the commands do not cover (energy series). */
@@ -118,6 +131,9 @@ signals:
     void frameReceived(const Velmar::KelvoDriver::Message& frame, bool monitor);
 
 private:
+    /** Applies @p message to the devices at @p indexes; false when a receiver replaced them. */
+    bool applyState(const QList<int>& indexes, const KelvoDriver::Message& message);
+
     class Private;
     Private* d;
 };

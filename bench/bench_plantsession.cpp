@@ -40,9 +40,9 @@ std::unique_ptr<Configuration> makeProject(int lights, int* gateway)
         const int point = (i / 9) % 99 + 1;
         const int bus = i / (9 * 99);
         const Devices::DeviceAddress address(area, point, bus ? 4 : 0, bus, 0, {});
-        project->addDevice(*gateway, Commissioning::DeviceFactory::create(
-                                         2003, address, QStringLiteral("light"))
-                                         .release());
+        project->addDevice(
+            *gateway,
+            Commissioning::DeviceFactory::create(2003, address, QStringLiteral("light")).release());
     }
     return project;
 }

@@ -250,6 +250,15 @@ void tst_DeviceCommand::refused_data()
                                 << "\"on\" must be true or false.";
     QTest::newRow("on as number") << light << LIGHT << json(R"({"on":1})")
                                   << "\"on\" must be true or false.";
+    QTest::newRow("on null") << light << LIGHT << json(R"({"on":null})")
+                             << "\"on\" must be true or false.";
+    QTest::newRow("level as bool") << dimmer << LIGHT << json(R"({"level":true})")
+                                   << "\"level\" must be a whole number.";
+    QTest::newRow("level as list") << dimmer << LIGHT << json(R"({"level":[40]})")
+                                   << "\"level\" must be a whole number.";
+    QTest::newRow("mode as object") << zone << ZONE << json(R"({"mode":{"off":true}})")
+                                    << "\"mode\" must be one of: automatic, off, protection, "
+                                       "manual.";
     QTest::newRow("level with a fraction") << dimmer << LIGHT << json(R"({"level":40.5})")
                                            << "\"level\" must be a whole number.";
     QTest::newRow("level as text") << dimmer << LIGHT << json(R"({"level":"40"})")
@@ -279,7 +288,13 @@ void tst_DeviceCommand::refused_data()
     QTest::newRow("level below 0") << dimmer << LIGHT << json(R"({"level":-1})")
                                    << "\"level\" must be from 0 to 100.";
     QTest::newRow("huge level") << dimmer << LIGHT << json(R"({"level":1e300})")
-                                << "\"level\" must be a whole number.";
+                                << "\"level\" must be from 0 to 100.";
+    QTest::newRow("huge negative volume") << amplifier << AMPLIFIER
+                                          << json(R"({"volume":-1e300})")
+                                          << "\"volume\" must be from 0 to 31.";
+    QTest::newRow("source beyond 32 bits") << amplifier << AMPLIFIER
+                                           << QVariantMap{{"source", Q_INT64_C(4294967297)}}
+                                           << "\"source\" must be from 1 to 8.";
     QTest::newRow("setpoint below the zone's limit") << zone << ZONE << json(R"({"setpoint":17.9})")
                                                      << "\"setpoint\" must be from 18 to 26.";
     QTest::newRow("setpoint above the unit's limit") << air << AIR << json(R"({"setpoint":26.5})")
@@ -298,12 +313,12 @@ void tst_DeviceCommand::refused_data()
     QTest::newRow("unknown key") << light << LIGHT << json(R"({"blink":true})")
                                  << "\"blink\" is not a command.";
     QTest::newRow("key of another kind") << light << LIGHT << json(R"({"level":50})")
-                                         << "A light has no \"level\" command.";
+                                         << "Lights take no \"level\" command.";
     QTest::newRow("unknown key beside a good one") << light << LIGHT
                                                    << json(R"({"on":true,"On":false})")
                                                    << "\"On\" is not a command.";
     QTest::newRow("shutter given on") << int(T::TypeUpDown) << LIGHT << json(R"({"on":true})")
-                                      << "A shutter has no \"on\" command.";
+                                      << "Shutters take no \"on\" command.";
     QTest::newRow("empty") << light << LIGHT << QVariantMap() << "The command is empty.";
     QTest::newRow("device without commands") << int(T::TypeElectricity) << Place{1, -1, -1, -1}
                                              << json(R"({"on":true})")

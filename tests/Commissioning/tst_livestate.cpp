@@ -153,6 +153,9 @@ void tst_LiveState::stateOfFrames_data()
                                    << QByteArray(R"({"on":false})");
     QTest::newRow("light sensor") << int(T::TypeLightSensor) << POINT
                                   << QStringList{"*#1*%1*6*350##"} << QByteArray(R"({"lux":350})");
+    QTest::newRow("light sensor, unreadable value")
+        << int(T::TypeLightSensor) << POINT << QStringList{"*#1*%1*6*350##", "*#1*%1*6*x##"}
+        << QByteArray(R"({"lux":350})");
     QTest::newRow("movement sensor") << int(T::TypeMovementSensor) << POINT
                                      << QStringList{"*1*34*%1##"}
                                      << QByteArray(R"({"presence":true})");

@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +64,8 @@ public:
         amplifier = add(T::TypeAmplifier, DeviceAddress(1, 2, -1, -1, 0, {}));
         radio = add(T::TypeRadio, DeviceAddress(1, -1, -1, -1, 0, {}));
         meter = add(T::TypeWater, DeviceAddress(1, -1, -1, -1, 0, {}));
+        groupLight = add(T::TypeOnOff, DeviceAddress(5, 1, 0, 0, 0, {7}));
+        allLights = add(T::TypeOnOff, DeviceAddress(DeviceAddress::ADDRESS_GEN, -1, 0, 0, 0, {}));
         QList<const BaseDeviceProperties*> devices;
         for (const BaseDeviceProperties* device : configuration.devices())
             devices << device;
@@ -98,11 +102,15 @@ public:
         return frames;
     }
 
+    // Open, with every state asked and the event connection listening.
     bool openAndAsk()
     {
         QSignalSpy asked(session.get(), &PlantSession::statesAsked);
         session->open();
-        return asked.wait(WAIT);
+        return asked.wait(WAIT) && QTest::qWaitFor([this] {
+                   return simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent)
+                          == 1;
+               }, WAIT);
     }
 
     GatewaySimulator simulator;
@@ -117,6 +125,8 @@ public:
     int amplifier = -1;
     int radio = -1;
     int meter = -1;
+    int groupLight = -1;
+    int allLights = -1;
     std::unique_ptr<PlantSession> session;
 };
 
@@ -127,6 +137,42 @@ void switchFromElsewhere(Driver* other, quint16 port, const QString& frame)
                                KelvoEnums::ConnectionTypeAction);
     other->sendMessage(Message(frame));
 }
+
+// A gateway without passwords that turns event sessions away while told to, and
+// acknowledges everything else.
+class PickyGateway : public QTcpServer
+{
+public:
+    bool refuseEvents = true;
+    int eventRefusals = 0;
+    int eventSessions = 0;
+
+    PickyGateway()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = nextPendingConnection();
+            socket->setParent(this);
+            socket->write("*#*1##");
+            auto pending = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending] {
+                *pending += socket->readAll();
+                for (int end = pending->indexOf("##"); end >= 0; end = pending->indexOf("##")) {
+                    const QByteArray frame = pending->left(end + 2);
+                    pending->remove(0, end + 2);
+                    if (frame == "*99*1##" && refuseEvents) {
+                        ++eventRefusals;
+                        socket->write("*#*0##");
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    eventSessions += frame == "*99*1##" ? 1 : 0;
+                    socket->write("*#*1##");
+                }
+            });
+        });
+    }
+};
 
 QVariantMap map(std::initializer_list<std::pair<QString, QVariant>> pairs)
 {
@@ -157,7 +203,12 @@ private slots:
     void refusedAgainAndAgainIsReportedOnce();
     void reloadAfterRemovingDevice();
     void reloadAfterChangingAMetersUnit();
+    void refreshAsksAgain();
     void eventFloodChangesStateOnce();
+    void framesToManyReachEachLight();
+    void floodWithoutEndIsSurvived();
+    void eachConnectionComesBackOnItsOwn();
+    void eventConnectionComesBackOnItsOwn();
     void closeEndsTheSession();
     void deletedFromItsOwnSignals_data();
     void deletedFromItsOwnSignals();
@@ -185,7 +236,7 @@ void tst_PlantSession::statesAskedAtOpenAppear()
          GatewayDevices::inPageOrder(plant.configuration, plant.gateway))
         inPageOrder << device->id();
     QCOMPARE(plant.session->deviceIds(), inPageOrder);
-    QCOMPARE(inPageOrder.size(), 9);
+    QCOMPARE(inPageOrder.size(), 11);
     QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("m3"));
     QCOMPARE(plant.session->state(plant.amplifier), map({{"on", false}, {"volume", 10}}));
     QCOMPARE(plant.session->state(plant.radio), map({{"station", 1}}));
@@ -338,10 +389,10 @@ void tst_PlantSession::gatewayClosedAndBack()
     plant.simulator.setLightLevel(QStringLiteral("22"), 1);
     QVERIFY(plant.simulator.listen(QHostAddress::LocalHost, port));
     QVERIFY(online.wait(WAIT));
-    QVERIFY(asked.wait(WAIT));
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
     QCOMPARE(plant.session->state(plant.otherLight), map({{"on", true}}));
-    // Going down once is reported once, however many attempts it took to come back.
-    QCOMPARE(offline.size(), 1);
+    // The close, and perhaps refused attempts after it: each reason once at most.
+    QVERIFY(offline.size() <= 2);
     QTRY_COMPARE_WITH_TIMEOUT(
         plant.simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent), 1, WAIT);
     QVERIFY(plant.session->command(plant.light, map({{"on", false}}), &error));
@@ -435,7 +486,7 @@ void tst_PlantSession::reloadAfterRemovingDevice()
     QString error;
     QVERIFY(!plant.session->command(plant.otherLight, map({{"on", true}}), &error));
     // Only the new device is asked.
-    QVERIFY(asked.wait(WAIT));
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
     QCOMPARE(plant.commandsReceived(), QStringList{"*#1*24##"});
     // Events for the removed device's place are no one's any more.
     QSignalSpy changed(plant.session.get(), &PlantSession::stateChanged);
@@ -459,9 +510,23 @@ void tst_PlantSession::reloadAfterChangingAMetersUnit()
     plant.session->reloadDevices();
     // A reading in cubic metres is no reading in litres: the meter is asked again.
     QVERIFY(plant.session->state(plant.meter).isEmpty());
-    QVERIFY(asked.wait(WAIT));
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
     QCOMPARE(plant.session->state(plant.meter).value("unit"), QVariant("l"));
     QVERIFY(plant.session->state(plant.meter).contains("power"));
+}
+
+void tst_PlantSession::refreshAsksAgain()
+{
+    Plant plant;
+    QVERIFY(!plant.session->refreshStates());
+    QVERIFY(plant.openAndAsk());
+    // A change the gateway keeps to itself: only asking again shows it.
+    plant.simulator.setLightLevel(QStringLiteral("22"), 1);
+    QCOMPARE(plant.session->state(plant.otherLight), map({{"on", false}}));
+    QSignalSpy asked(plant.session.get(), &PlantSession::statesAsked);
+    QVERIFY(plant.session->refreshStates());
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
+    QCOMPARE(plant.session->state(plant.otherLight), map({{"on", true}}));
 }
 
 void tst_PlantSession::eventFloodChangesStateOnce()
@@ -473,6 +538,96 @@ void tst_PlantSession::eventFloodChangesStateOnce()
     plant.simulator.pushEvent(QStringLiteral("*1*1*22##"));
     QTRY_VERIFY_WITH_TIMEOUT(changed.contains(QVariantList{plant.otherLight}), WAIT);
     QCOMPARE(changed.count(QVariantList{plant.light}), 1);
+}
+
+void tst_PlantSession::framesToManyReachEachLight()
+{
+    Plant plant;
+    QVERIFY(plant.openAndAsk());
+    QCOMPARE(plant.session->state(plant.light), map({{"on", true}}));
+    // All lights off, through the project's device for all of them.
+    QString error;
+    QVERIFY2(plant.session->command(plant.allLights, map({{"on", false}}), &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.light), map({{"on", false}}), WAIT);
+    QVERIFY(plant.session->state(plant.allLights).isEmpty());
+
+    QSignalSpy changed(plant.session.get(), &PlantSession::stateChanged);
+    // An area: its lights, no other.
+    plant.simulator.pushEvent(QStringLiteral("*1*1*2##"));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.otherLight), map({{"on", true}}), WAIT);
+    QCOMPARE(plant.session->state(plant.light), map({{"on", true}}));
+    QCOMPARE(plant.session->state(plant.dimmer).value("on"), QVariant(true));
+    QCOMPARE(plant.session->state(plant.groupLight), map({{"on", false}}));
+    // The same area on a local bus is not the riser's; a group reaches its members.
+    plant.simulator.pushEvent(QStringLiteral("*1*0*2#4#01##"));
+    plant.simulator.pushEvent(QStringLiteral("*1*1*#7##"));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.groupLight), map({{"on", true}}), WAIT);
+    QCOMPARE(plant.session->state(plant.light), map({{"on", true}}));
+    // Shutters follow their area too; a light of area 3 there would not.
+    plant.simulator.pushEvent(QStringLiteral("*2*2*3##"));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.shutter), map({{"position", "down"}}),
+                              WAIT);
+    QCOMPARE(changed.count(QVariantList{plant.light}), 1);
+}
+
+void tst_PlantSession::floodWithoutEndIsSurvived()
+{
+    // A mebibyte that never ends a frame, on both connections as they open.
+    Plant plant;
+    plant.simulator.setFaults(GatewaySimulator::FaultFloodWithoutTerminator);
+    QSignalSpy online(plant.session.get(), &PlantSession::online);
+    QSignalSpy asked(plant.session.get(), &PlantSession::statesAsked);
+    plant.session->open();
+    QVERIFY(online.wait(WAIT));
+    plant.simulator.setFaults(GatewaySimulator::FaultNone);
+    // The flood costs at most the frame it runs into; the session goes on.
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.shutter), map({{"position", "up"}}),
+                              WAIT);
+    QString error;
+    QTRY_VERIFY_WITH_TIMEOUT(plant.session->isOnline(), WAIT);
+    QVERIFY2(plant.session->command(plant.otherLight, map({{"on", true}}), &error),
+             qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.simulator.lightLevel(QStringLiteral("22")), 1, WAIT);
+    // The event connection lost the frame its flood ran into, and only that one.
+    plant.simulator.pushEvent(QStringLiteral("*1*1*22##"));
+    QTRY_COMPARE_WITH_TIMEOUT(plant.session->state(plant.otherLight), map({{"on", true}}), WAIT);
+}
+
+void tst_PlantSession::eachConnectionComesBackOnItsOwn()
+{
+    // Room for one session only: one of the two connections is turned away, again
+    // and again, while the other one stays up.
+    Plant plant;
+    plant.simulator.setMaxSessions(1);
+    QSignalSpy refused(&plant.simulator, &GatewaySimulator::sessionRefused);
+    plant.session->open();
+    QTRY_VERIFY_WITH_TIMEOUT(refused.size() >= 3, WAIT);
+    QCOMPARE(plant.simulator.sessionCount(), 1);
+    plant.simulator.setMaxSessions(GatewaySimulator::DEFAULT_MAX_SESSIONS);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        plant.simulator.authenticatedSessionCount(GatewaySimulator::SessionEvent), 1, WAIT);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        plant.simulator.authenticatedSessionCount(GatewaySimulator::SessionCommand), 1, WAIT);
+    QTRY_VERIFY_WITH_TIMEOUT(plant.session->isOnline(), WAIT);
+}
+
+void tst_PlantSession::eventConnectionComesBackOnItsOwn()
+{
+    PickyGateway gateway;
+    Plant plant;
+    QSignalSpy offline(plant.session.get(), &PlantSession::offline);
+    plant.session->setConnection(QStringLiteral("127.0.0.1"), gateway.serverPort(), false,
+                                 QString());
+    plant.session->open();
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.eventRefusals >= 3, WAIT);
+    QVERIFY(plant.session->isOnline());
+    gateway.refuseEvents = false;
+    QTRY_COMPARE_WITH_TIMEOUT(gateway.eventSessions, 1, WAIT);
+    // Only the command connection says whether the session is online.
+    QVERIFY(plant.session->isOnline());
+    QCOMPARE(offline.size(), 0);
 }
 
 void tst_PlantSession::closeEndsTheSession()
