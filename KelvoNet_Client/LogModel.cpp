@@ -98,8 +98,11 @@ void LogModel::clearEntries()
 void LogModel::setDeviceDirectory(const Commissioning::DeviceDirectory& directory)
 {
     m_directory = directory;
-    for (int row = 0; row < rowCount(); ++row)
-        static_cast<MeaningItem*>(item(row, ColumnMeaning))->name(m_directory);
+    // Rows a caller put in by other means than appendEntry() have no meaning to name.
+    for (int row = 0; row < rowCount(); ++row) {
+        if (auto* meaning = dynamic_cast<MeaningItem*>(item(row, ColumnMeaning)))
+            meaning->name(m_directory);
+    }
 }
 
 void LogModel::retranslate()

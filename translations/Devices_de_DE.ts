@@ -249,7 +249,7 @@
         </message>
         <message>
             <source>Level</source>
-            <translation>Ebene</translation>
+            <translation>Stufe</translation>
         </message>
         <message>
             <source>Address</source>

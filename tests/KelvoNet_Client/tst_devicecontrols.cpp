@@ -51,6 +51,8 @@ private slots:
     void zoneSetpoint();
     void zoneMode();
     void scenarioRuns();
+    void amplifierVolume();
+    void meterPowerAndTotals();
     void controlsOfEachKind_data();
     void controlsOfEachKind();
     void offlineDisablesTheControls();
@@ -138,12 +140,12 @@ void tst_DeviceControls::lightSwitchesThePlantAndFollowsIt()
     auto* off = child<QPushButton>("offButton");
     QVERIFY(on && off);
     QVERIFY(!child<QSlider>("levelSlider"));
-    QTRY_VERIFY(off->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(off->isChecked(), WAIT);
     QVERIFY(!on->isChecked());
 
     QTest::mouseClick(on, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_simulator->lightLevel(QStringLiteral("21")), 1, WAIT);
-    QTRY_VERIFY(on->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(on->isChecked(), WAIT);
     QVERIFY(!off->isChecked());
     QCOMPARE(m_controls->lastError(), QString());
 
@@ -186,7 +188,7 @@ void tst_DeviceControls::shutterMoves()
     QVERIFY(!child<QPushButton>("onButton"));
     QTest::mouseClick(pressed, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_simulator->shutterState(QStringLiteral("41")), plant, WAIT);
-    QTRY_COMPARE(child<QLabel>("stateLabel")->text(), state);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("stateLabel")->text(), state, WAIT);
     QVERIFY(pressed->isChecked());
     for (const char* other : {"upButton", "stopButton", "downButton"}) {
         if (button != QLatin1String(other))
@@ -203,11 +205,12 @@ void tst_DeviceControls::dimmerLevel()
     const int before = commandsReceived().size();
     level->setValue(60);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->lightLevel(QStringLiteral("22")) >= 2, WAIT);
-    QTRY_VERIFY(child<QLabel>("stateLabel")->text().startsWith(QStringLiteral("On, level ")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        child<QLabel>("stateLabel")->text().startsWith(QStringLiteral("On, level ")), WAIT);
     QCOMPARE(commandsReceived().size(), before + 1);
     // The level the gateway reports moves the slider without a frame.
-    QTRY_COMPARE(level->value(),
-                 m_session->state(m_site->ids.value("dimmer")).value("level").toInt());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        level->value(), m_session->state(m_site->ids.value("dimmer")).value("level").toInt(), WAIT);
     QCOMPARE(commandsReceived().size(), before + 1);
 }
 
@@ -255,7 +258,8 @@ void tst_DeviceControls::zoneSetpoint()
     QVERIFY(!error->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(
         m_session->state(m_site->ids.value("zone")).value("setpoint").toDouble(), setpoint, WAIT);
-    QTRY_VERIFY(child<QLabel>("stateLabel")->text().contains(QStringLiteral("set point 21.5 °C")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        child<QLabel>("stateLabel")->text().contains(QStringLiteral("set point 21.5 °C")), WAIT);
     QCOMPARE(commandsReceived().size(), before + 1);
 }
 
@@ -275,7 +279,7 @@ void tst_DeviceControls::zoneMode()
     QCOMPARE(m_controls->lastError(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_session->state(m_site->ids.value("zone")).value("mode").toString(),
                               QStringLiteral("off"), WAIT);
-    QTRY_COMPARE(mode->currentIndex(), index);
+    QTRY_COMPARE_WITH_TIMEOUT(mode->currentIndex(), index, WAIT);
     QCOMPARE(commandsReceived().size(), before + 1);
 }
 
@@ -292,6 +296,50 @@ void tst_DeviceControls::scenarioRuns()
     QTRY_COMPARE_WITH_TIMEOUT(commandsReceived().size(), before + 1, WAIT);
     QVERIFY2(commandsReceived().constLast().startsWith(QStringLiteral("*0*")),
              qPrintable(commandsReceived().constLast()));
+}
+
+void tst_DeviceControls::amplifierVolume()
+{
+    QVERIFY(openSession());
+    m_controls = controlsOf("amplifier");
+    auto* volume = child<QSlider>("volumeSlider");
+    QVERIFY(volume);
+    QCOMPARE(volume->maximum(), 31);
+    const int before = commandsReceived().size();
+    volume->setValue(12);
+    QCOMPARE(m_controls->lastError(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_session->state(m_site->ids.value("amplifier")).value("volume").toInt(), 12, WAIT);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        child<QLabel>("stateLabel")->text().contains(QStringLiteral("volume 12")), WAIT);
+    QCOMPARE(volume->value(), 12);
+    QVERIFY(commandsReceived().size() > before);
+}
+
+// The meter's power as the session reads it, and the totals asked on demand, in the
+// meter's unit.
+void tst_DeviceControls::meterPowerAndTotals()
+{
+    QVERIFY(openSession());
+    m_controls = controlsOf("meter");
+    auto* power = child<QLabel>("powerLabel");
+    QVERIFY(power);
+    const QVariantMap state = m_session->state(m_site->ids.value("meter"));
+    QVERIFY(state.contains(QStringLiteral("power")));
+    QCOMPARE(power->text(),
+             QStringLiteral("%1 %2").arg(QLocale().toString(state.value("power").toDouble()),
+                                         state.value("unit").toString()));
+    auto* day = child<QLabel>("dayTotalLabel");
+    auto* month = child<QLabel>("monthTotalLabel");
+    QVERIFY(day && month);
+    QCOMPARE(day->text(), QString());
+    QTest::mouseClick(child<QPushButton>("totalsButton"), Qt::LeftButton);
+    const QRegularExpression total(QStringLiteral("^[0-9][0-9.,]* kW$"));
+    QTRY_VERIFY_WITH_TIMEOUT(total.match(day->text()).hasMatch(), WAIT);
+    QTRY_VERIFY_WITH_TIMEOUT(total.match(month->text()).hasMatch(), WAIT);
+    const QStringList sent = commandsReceived();
+    QVERIFY2(sent.contains(QStringLiteral("*#18*51*53##")), qPrintable(sent.join(' ')));
+    QVERIFY2(sent.contains(QStringLiteral("*#18*51*54##")), qPrintable(sent.join(' ')));
 }
 
 void tst_DeviceControls::controlsOfEachKind_data()
@@ -334,7 +382,7 @@ void tst_DeviceControls::offlineDisablesTheControls()
     QVERIFY(!on->isEnabled());
     QCOMPARE(child<QLabel>("stateLabel")->text(), QStringLiteral("Not connected"));
     QVERIFY(openSession());
-    QTRY_VERIFY(on->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(on->isEnabled(), WAIT);
 
     QSignalSpy offline(m_session.get(), &PlantSession::offline);
     m_simulator->close();

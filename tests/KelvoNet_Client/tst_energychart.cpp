@@ -33,6 +33,9 @@ using Velmar::Tester::LogModel;
 
 namespace {
 
+// Long enough for a sanitizer build; nothing waits it out when all is well.
+const int WAIT = 20000;
+
 // The log of a window that shows every frame the driver receives, as the project
 // window's log does beside its charts.
 class LoggedFrames : public Velmar::KelvoDriver::Listener
@@ -158,7 +161,7 @@ void tst_EnergyChart::seriesDrawnAsBars()
     m_chart->show();
     QVERIFY(!button("energyDayButton")->isEnabled());
     QVERIFY(connectDriver());
-    QTRY_VERIFY(button("energyDayButton")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(button("energyDayButton")->isEnabled(), WAIT);
     QVERIFY(!button("energyExportButton")->isEnabled());
 
     auto* progress = m_chart->findChild<QProgressBar*>(QStringLiteral("energyProgress"));
@@ -168,7 +171,7 @@ void tst_EnergyChart::seriesDrawnAsBars()
     QTest::mouseClick(button(day ? "energyDayButton" : "energyMonthButton"), Qt::LeftButton);
     QVERIFY(progress->isVisible());
     QVERIFY(!button("energyDayButton")->isEnabled());
-    QVERIFY(received.wait());
+    QVERIFY(received.wait(WAIT));
 
     // Every frame of the burst moved the bar on.
     QCOMPARE(progress->maximum(), day ? 25 : 31);
@@ -200,7 +203,7 @@ void tst_EnergyChart::seriesSurvivesALogReadingTheSameFrames()
     QSignalSpy received(m_chart.get(), &EnergyChart::seriesReceived);
     QSignalSpy failed(m_chart.get(), &EnergyChart::requestFailed);
     QVERIFY(m_chart->requestDay(QDate(2025, 6, 2)));
-    QVERIFY(received.wait());
+    QVERIFY(received.wait(WAIT));
     QCOMPARE(failed.size(), 0);
     QCOMPARE(m_chart->values(), sentSeries(QStringLiteral("511")).mid(0, 24));
     QVERIFY(logged.log.rowCount() >= 25);
@@ -213,7 +216,7 @@ void tst_EnergyChart::csvExported()
     QVERIFY(connectDriver());
     QSignalSpy received(m_chart.get(), &EnergyChart::seriesReceived);
     QVERIFY(m_chart->requestMonth(QDate(2025, 2, 3)));
-    QVERIFY(received.wait());
+    QVERIFY(received.wait(WAIT));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -238,7 +241,7 @@ void tst_EnergyChart::csvExported()
 
     // A day's hours carry their time.
     QVERIFY(m_chart->requestDay(QDate(2025, 2, 3)));
-    QVERIFY(received.wait());
+    QVERIFY(received.wait(WAIT));
     const QStringList hours = QString::fromUtf8(m_chart->csv()).split(QStringLiteral("\r\n"));
     QCOMPARE(hours.size(), 1 + 24 + 1);
     QCOMPARE(hours.first(), QStringLiteral("Hour,Value (kW)"));
@@ -251,7 +254,7 @@ void tst_EnergyChart::csvNeverWrittenThroughALink()
     QVERIFY(connectDriver());
     QSignalSpy received(m_chart.get(), &EnergyChart::seriesReceived);
     QVERIFY(m_chart->requestDay(QDate(2025, 2, 3)));
-    QVERIFY(received.wait());
+    QVERIFY(received.wait(WAIT));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -297,7 +300,7 @@ void tst_EnergyChart::requestWithoutASeries()
     QVERIFY(connectDriver());
     QSignalSpy failed(m_chart.get(), &EnergyChart::requestFailed);
     QVERIFY(m_chart->requestDay(QDate(2025, 2, 3)));
-    QVERIFY(failed.wait());
+    QVERIFY(failed.wait(WAIT));
     QCOMPARE(failed.first().first().toString(), message);
     QCOMPARE(m_chart->findChild<QLabel*>(QStringLiteral("energyMessage"))->text(), message);
     QCOMPARE(m_chart->series(), EnergyChart::NoSeries);
@@ -309,9 +312,9 @@ void tst_EnergyChart::offlineDisablesTheRequests()
 {
     m_chart.reset(new EnergyChart(m_driver.get(), *m_site->device("meter")));
     QVERIFY(connectDriver());
-    QTRY_VERIFY(button("energyMonthButton")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(button("energyMonthButton")->isEnabled(), WAIT);
     m_simulator.reset();
-    QTRY_VERIFY(!button("energyMonthButton")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!button("energyMonthButton")->isEnabled(), WAIT);
     QVERIFY(!button("energyDayButton")->isEnabled());
     QVERIFY(!m_chart->requestMonth(QDate(2025, 2, 3)));
     QCOMPARE(m_chart->findChild<QLabel*>(QStringLiteral("energyMessage"))->text(),
