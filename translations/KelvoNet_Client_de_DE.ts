@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>Level</source>
-        <translation>Ebene</translation>
+        <translation>Helligkeit</translation>
     </message>
     <message>
         <source>Move</source>
@@ -328,7 +328,7 @@
     </message>
     <message>
         <source>Mode</source>
-        <translation>Modus</translation>
+        <translation>Betriebsart</translation>
     </message>
     <message>
         <source>Volume</source>
@@ -360,7 +360,7 @@
     </message>
     <message>
         <source>Automatic</source>
-        <translation>Automatisch</translation>
+        <translation>Automatik</translation>
     </message>
     <message>
         <source>Off</source>
@@ -404,15 +404,15 @@
     </message>
     <message>
         <source>going up</source>
-        <translation>fährt hoch</translation>
+        <translation>fährt auf</translation>
     </message>
     <message>
         <source>going down</source>
-        <translation>fährt runter</translation>
+        <translation>fährt ab</translation>
     </message>
     <message>
         <source>stopped</source>
-        <translation>gestoppt</translation>
+        <translation>angehalten</translation>
     </message>
     <message>
         <source>temperature %1 °C</source>
