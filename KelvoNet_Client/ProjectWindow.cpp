@@ -5,6 +5,7 @@
 #include "ConnectDialog.h"
 #include "DeviceControls.h"
 #include "DeviceDetails.h"
+#include "DriverLog.h"
 #include "EnergyChart.h"
 #include "FindingsModel.h"
 #include "FindingsView.h"
@@ -400,14 +401,8 @@ Commissioning::PlantSession* ProjectWindow::connectGateway(int gatewayId, const 
                 m_treeModel->setState(gatewayId, tr("offline: %1").arg(reason), true);
                 updateActions();
             });
-    connect(live, &Commissioning::PlantSession::frameSent, this,
-            [this, gatewayId](const KelvoDriver::Message& frame) {
-                m_inFlight.insert(gatewayId, frame);
-            });
-    connect(live, &Commissioning::PlantSession::frameReceived, this,
-            [this, gatewayId](const KelvoDriver::Message& frame, bool monitor) {
-                logFrame(gatewayId, frame, monitor);
-            });
+    // Whatever is sent on the session's driver, its answers and events go to the log.
+    new DriverLog(live->driver(), m_logModel, live);
     m_treeModel->setState(gatewayId, tr("connecting to %1:%2").arg(host).arg(port));
     live->open();
     updateActions();
@@ -415,29 +410,9 @@ Commissioning::PlantSession* ProjectWindow::connectGateway(int gatewayId, const 
     return live;
 }
 
-void ProjectWindow::logFrame(int gatewayId, const KelvoDriver::Message& frame, bool monitor)
-{
-    using KelvoDriver::KelvoEnums;
-    if (monitor) {
-        m_logModel->appendEntry(tr("Event"), 0, frame.text, false, frame);
-        return;
-    }
-    // As a tester tab shows an answer: the frame received, then the frame it answers.
-    const KelvoDriver::Message source = m_inFlight.value(gatewayId);
-    const bool answer = frame.messageType == KelvoEnums::MessageAck
-                        || frame.messageType == KelvoEnums::MessageNack;
-    m_logModel->appendEntry(tr("Command"), int(source.priority),
-                            frame.text + QStringLiteral("===") + source.text
-                                + QStringLiteral("==="),
-                            frame.messageType == KelvoEnums::MessageNack, frame);
-    if (answer)
-        m_inFlight.remove(gatewayId);
-}
-
 void ProjectWindow::disconnectGateway(int gatewayId)
 {
     Commissioning::PlantSession* live = m_sessions.take(gatewayId);
-    m_inFlight.remove(gatewayId);
     if (!live)
         return;
     if (m_probeGateway == gatewayId)
@@ -492,9 +467,6 @@ bool ProjectWindow::probeAll()
     m_probeGateway = gateway;
     connect(m_probe, &Commissioning::ProjectProbe::deviceProbed, this,
             [this](int index) { onDeviceProbed(index); });
-    connect(
-        m_probe, &Commissioning::ProjectProbe::requestSent, this,
-        [this, gateway](const KelvoDriver::Message& frame) { m_inFlight.insert(gateway, frame); });
     connect(m_probe, &Commissioning::ProjectProbe::finished, this, [this] {
         const int silent = m_probe->count(Commissioning::ProbeResult::Silent)
                            + m_probe->count(Commissioning::ProbeResult::Refused);

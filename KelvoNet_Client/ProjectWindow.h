@@ -18,8 +18,6 @@ class QTreeView;
 class QMenu;
 QT_END_NAMESPACE
 
-#include <KelvoDriver/Message.h>
-
 namespace Velmar {
 namespace Commissioning {
 class PlantSession;
@@ -133,7 +131,6 @@ private:
     void showState(int gatewayId, int deviceId);
     void scheduleReload(int id);
     void reloadSessions();
-    void logFrame(int gatewayId, const KelvoDriver::Message& frame, bool monitor);
     void stopProbe();
     void onDeviceProbed(int index);
     void updateControls();
@@ -166,9 +163,7 @@ private:
     QPointer<Commissioning::ProjectProbe> m_retiredProbe;
     int m_probeGateway = -1;
     QSet<int> m_reloadGateways;
-    // Per gateway, the frame waiting for its answer: the log shows them together, as a
-    // tester tab's does.
-    QHash<int, KelvoDriver::Message> m_inFlight;
+
     QTimer* m_reloadTimer;
 };
 

@@ -1160,7 +1160,7 @@
     </message>
     <message>
         <source>Event</source>
-        <translation>Ereignis</translation>
+        <translation type="vanished">Ereignis</translation>
     </message>
     <message>
         <source>connecting to %1:%2</source>

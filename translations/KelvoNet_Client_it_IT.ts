@@ -1160,7 +1160,7 @@
     </message>
     <message>
         <source>Event</source>
-        <translation>Evento</translation>
+        <translation type="vanished">Evento</translation>
     </message>
     <message>
         <source>connecting to %1:%2</source>
