@@ -1159,10 +1159,6 @@
         <translation>Befehl</translation>
     </message>
     <message>
-        <source>Event</source>
-        <translation type="vanished">Ereignis</translation>
-    </message>
-    <message>
         <source>connecting to %1:%2</source>
         <translation>verbinde mit %1:%2</translation>
     </message>

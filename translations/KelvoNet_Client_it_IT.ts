@@ -1159,10 +1159,6 @@
         <translation>Comando</translation>
     </message>
     <message>
-        <source>Event</source>
-        <translation type="vanished">Evento</translation>
-    </message>
-    <message>
         <source>connecting to %1:%2</source>
         <translation>connessione a %1:%2</translation>
     </message>
