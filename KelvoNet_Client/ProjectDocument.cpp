@@ -199,6 +199,9 @@ bool ProjectDocument::assign(int id, const BaseDeviceProperties& values)
 
 bool ProjectDocument::move(int id, int position)
 {
+    // Taking a gateway out takes its devices with it: gateways keep their places.
+    if (serverOf(id) == id)
+        return false;
     Snapshot moved = snapshot(id);
     if (!moved.properties || moved.position == position)
         return moved.properties != nullptr;

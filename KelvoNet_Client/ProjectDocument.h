@@ -71,7 +71,10 @@ public:
     bool remove(int id);
     /** Gives device @p id the fields of @p values (an object of the same class). */
     bool assign(int id, const Devices::BaseDeviceProperties& values);
-    /** Moves device @p id to @p position of the device list (the order the file keeps). */
+    /**
+     * Moves device @p id to @p position of the device list (the order the file keeps). False
+     * for a gateway, which keeps its place.
+     */
     bool move(int id, int position);
 
 signals:

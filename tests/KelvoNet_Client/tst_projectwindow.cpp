@@ -525,6 +525,9 @@ void tst_ProjectWindow::everyEditUndoesToTheSameFile()
         QCOMPARE(window->treeModel()->indexOfDevice(light).row(),
                  index.row() + (edit == "down" ? 1 : -1));
         QCOMPARE(window->selectedId(), light);
+        // A gateway keeps its place, and its devices with it.
+        QVERIFY(!document->move(gateway, configuration->devices().size() - 1));
+        QCOMPARE(configuration->webServers().first()->id(), gateway);
     } else if (edit == "add gateway") {
         QVERIFY(window->addGateway() > 0);
         QCOMPARE(window->treeModel()->rowCount(), 3);
