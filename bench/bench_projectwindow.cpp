@@ -231,10 +231,14 @@ int main(int argc, char** argv)
             std::printf("%s devices/gateways: open into the window / read the file: %.2f "
                         "(target <= 1.5)\n",
                         layout, open / load);
+        const bool onePlant = std::string(layout) == "10000/1";
         if (full > 0 && again > 0)
             std::printf("%s devices/gateways: check after one edit / check of the whole project: "
-                        "%.2f (target <= 1); whole check %.1f ms\n",
-                        layout, again / full, full);
+                        "%.2f (%s); whole check %.1f ms (100 ms at most)\n",
+                        layout, again / full,
+                        onePlant ? "for scale: the edited plant is the whole project"
+                                 : "target <= 1",
+                        full);
     }
     return 0;
 }
