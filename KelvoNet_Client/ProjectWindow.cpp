@@ -699,8 +699,11 @@ void ProjectWindow::closeEvent(QCloseEvent* event)
 
 void ProjectWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        // The findings' messages are made in the language of their check.
+        m_findingsModel->revalidateAll();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -720,6 +723,7 @@ void ProjectWindow::retranslate()
     m_probeButton->setToolTip(
         tr("Ask every device of the gateway for its state and mark those that do not answer"));
     fillAddMenu();
+    m_logModel->retranslate();
     updateTitle();
     updateFindingsSummary();
 }

@@ -5,6 +5,7 @@
 #include "KelvoNet_Client/ProjectFixture.h"
 #include "common/Files.h"
 #include "common/HostileXml.h"
+#include "common/LanguageAction.h"
 
 #include <KelvoNet_Client/AddressEditor.h>
 #include <KelvoNet_Client/ConnectDialog.h>
@@ -169,6 +170,7 @@ private slots:
     void connectShowsLiveStatesAndProbeMarksSilentDevices();
     void detailsPaneDrivesThePlant();
     void testerLogsNameTheOpenProjectsDevices();
+    void switchingLanguageRetranslatesTheWindow();
     void filterKeepsTheParentsOfMatches();
 
 private:
@@ -1033,6 +1035,34 @@ void tst_ProjectWindow::testerLogsNameTheOpenProjectsDevices()
                  .data()
                  .toString()
                  .contains(QStringLiteral("Pantry")));
+}
+
+void tst_ProjectWindow::switchingLanguageRetranslatesTheWindow()
+{
+    auto project = TestCommon::projectWithGateway();
+    TestCommon::addLight(*project, QStringLiteral("A"), 3, 3);
+    TestCommon::addLight(*project, QStringLiteral("B"), 3, 3, Type::TypeDimmer10);
+    QVERIFY(TestCommon::writeProject(*project, projectPath()));
+    ProjectWindow* window = open(projectPath());
+    QVERIFY(window);
+    const QString english = window->findingsModel()->index(0, 0).data().toString();
+    QVERIFY(english.startsWith(QStringLiteral("In Lighting system")));
+
+    QAction* italian = TestCommon::languageAction(*m_window, QStringLiteral("it_IT"));
+    QVERIFY(italian);
+    italian->trigger();
+    QCOMPARE(
+        window->treeModel()->headerData(ProjectTreeModel::ColumnName, Qt::Horizontal).toString(),
+        QStringLiteral("Nome"));
+    // The windows hear of the new language once the event loop runs.
+    QTRY_VERIFY(window->findingsModel()->index(0, 0).data().toString() != english);
+    QCOMPARE(window->findingsModel()->rowCount(), 1);
+    QVERIFY(window->findingsModel()->index(0, 0).data().toString().contains(
+        QStringLiteral("3,3 - Montante privato")));
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Progetto")));
+
+    TestCommon::languageAction(*m_window, QStringLiteral("en_US"))->trigger();
+    QTRY_COMPARE(window->findingsModel()->index(0, 0).data().toString(), english);
 }
 
 QTEST_MAIN(tst_ProjectWindow)
