@@ -19,26 +19,52 @@ using Devices::Validation::ValidationItem;
 // Long lists of names make rows nobody reads; the tooltip has them all.
 static const int MAX_NAMES_SHOWN = 5;
 
+namespace {
+
+// The kinds of finding a plant has, the comparisons between gateways left out.
+QSet<int> plantKinds()
+{
+    QSet<int> kinds;
+    for (int kind = Devices::Validation::ErrorInvalidAddress;
+         kind <= Devices::Validation::WarningLoadItemAddress; ++kind) {
+        if (!ConfigurationValidator::comparesGateways(
+                Devices::Validation::ValidationErrorType(kind)))
+            kinds.insert(kind);
+    }
+    return kinds;
+}
+
+} // namespace
+
 FindingsModel::FindingsModel(ProjectDocument* document, QObject* parent)
     : QAbstractTableModel(parent), m_document(document)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &FindingsModel::revalidate);
-    connect(document, &ProjectDocument::deviceInserted, this, &FindingsModel::markPlantOf);
-    connect(document, &ProjectDocument::deviceChanged, this, &FindingsModel::markPlantOf);
+    connect(document, &ProjectDocument::deviceInserted, this, &FindingsModel::markDevice);
+    connect(document, &ProjectDocument::deviceChanged, this, &FindingsModel::markDevice);
     connect(document, &ProjectDocument::deviceAboutToBeRemoved, this,
             &FindingsModel::onDeviceAboutToBeRemoved);
-    connect(document, &ProjectDocument::deviceRemoved, this, [this] { m_timer.start(); });
     revalidateAll();
 }
 
-void FindingsModel::markPlantOf(int id)
+void FindingsModel::markDevice(int id)
 {
     const int plant = m_document->serverOf(id);
-    if (plant == id)
+    const BaseDeviceProperties* device = m_document->configuration()->getDeviceById(id);
+    if (plant == id || !device) {
+        // A gateway's name and sound system reach every finding of its plant.
         m_gatewaysDirty = true;
-    m_dirtyPlants.insert(plant);
+        m_dirty[plant] = plantKinds();
+    } else {
+        QSet<int>& kinds = m_dirty[plant];
+        for (int kind : plantKinds()) {
+            if (ConfigurationValidator::readsGroup(Devices::Validation::ValidationErrorType(kind),
+                                                   device->deviceGroup()))
+                kinds.insert(kind);
+        }
+    }
     m_timer.start();
 }
 
@@ -48,22 +74,23 @@ void FindingsModel::onDeviceAboutToBeRemoved(int id)
     if (plant == id) {
         // The plant goes as a whole; what is left to compare is the other gateways.
         m_plantItems.remove(plant);
-        m_dirtyPlants.remove(plant);
+        m_dirty.remove(plant);
         m_gatewaysDirty = true;
-    } else {
-        m_dirtyPlants.insert(plant);
+        m_timer.start();
+        return;
     }
-    m_timer.start();
+    // Asked while the device is still there: its system says what its going changes.
+    markDevice(id);
 }
 
 void FindingsModel::revalidateAll()
 {
     m_timer.stop();
     m_plantItems.clear();
-    m_dirtyPlants.clear();
+    m_dirty.clear();
     const Devices::Configuration* configuration = m_document->configuration();
     for (const BaseDeviceProperties* plant : configuration->webServers())
-        m_dirtyPlants.insert(plant->id());
+        m_dirty.insert(plant->id(), plantKinds());
     m_gatewaysDirty = true;
     revalidate();
 }
@@ -72,16 +99,23 @@ void FindingsModel::revalidate()
 {
     m_timer.stop();
     const Devices::Configuration* configuration = m_document->configuration();
-    for (int plant : qAsConst(m_dirtyPlants)) {
-        QList<ValidationItem> items;
-        if (configuration->containsDevice(plant))
-            ConfigurationValidator::validatePlant(configuration, plant, items);
-        if (items.isEmpty())
+    for (auto it = m_dirty.cbegin(); it != m_dirty.cend(); ++it) {
+        const int plant = it.key();
+        if (!configuration->containsDevice(plant)) {
             m_plantItems.remove(plant);
-        else
-            m_plantItems.insert(plant, items);
+            continue;
+        }
+        Items items;
+        ConfigurationValidator::validatePlant(configuration, plant, items, it.value());
+        QMap<int, Items>& kinds = m_plantItems[plant];
+        for (int kind : it.value())
+            kinds.remove(kind);
+        for (const ValidationItem& item : qAsConst(items))
+            kinds[item.errorType()].append(item);
+        if (kinds.isEmpty())
+            m_plantItems.remove(plant);
     }
-    m_dirtyPlants.clear();
+    m_dirty.clear();
     if (m_gatewaysDirty) {
         m_gatewayItems.clear();
         ConfigurationValidator::validateGateways(configuration, m_gatewayItems);
@@ -95,8 +129,8 @@ void FindingsModel::publish()
     beginResetModel();
     m_rows.clear();
     // Errors before warnings; within each, gateways, then the plants in project order.
-    QList<ValidationItem> warnings;
-    auto take = [&](const QList<ValidationItem>& items) {
+    Items warnings;
+    auto take = [&](const Items& items) {
         for (const ValidationItem& item : items) {
             if (item.itemType() == Devices::Validation::ErrorItem)
                 m_rows << item;
@@ -105,8 +139,11 @@ void FindingsModel::publish()
         }
     };
     take(m_gatewayItems);
-    for (const BaseDeviceProperties* plant : m_document->configuration()->webServers())
-        take(m_plantItems.value(plant->id()));
+    for (const BaseDeviceProperties* plant : m_document->configuration()->webServers()) {
+        const QMap<int, Items> kinds = m_plantItems.value(plant->id());
+        for (const Items& items : kinds)
+            take(items);
+    }
     m_rows << warnings;
     endResetModel();
     emit checked();

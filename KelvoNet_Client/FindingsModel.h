@@ -4,6 +4,7 @@
 #include <Devices/Validation/ValidationItem.h>
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -16,9 +17,10 @@ class ProjectDocument;
 
 /**
  * The findings of the project check: errors and warnings with their messages and the
- * devices involved. After an edit only the plant of the edited device is checked again
- * (and the comparison between gateways), once the event loop is free, so a burst of edits
- * costs one check of each plant they touched.
+ * devices involved. After an edit only the plant of the edited device is checked again, and
+ * there only the kinds of finding its system takes part in (all of them for a gateway, with
+ * the comparison between gateways), once the event loop is free: a burst of edits costs one
+ * check of what they touched.
  */
 class FindingsModel : public QAbstractTableModel
 {
@@ -54,16 +56,21 @@ signals:
     void checked();
 
 private:
-    void markPlantOf(int id);
+    using Items = QList<Devices::Validation::ValidationItem>;
+
+    /** Marks for a new check what a change of device @p id concerns. */
+    void markDevice(int id);
     void onDeviceAboutToBeRemoved(int id);
     void publish();
     QString deviceNames(const QList<int>& ids) const;
 
     ProjectDocument* m_document;
-    QMap<int, QList<Devices::Validation::ValidationItem>> m_plantItems;
-    QList<Devices::Validation::ValidationItem> m_gatewayItems;
-    QList<Devices::Validation::ValidationItem> m_rows;
-    QSet<int> m_dirtyPlants;
+    // By plant, then by the kind of finding: a check of some kinds replaces only theirs.
+    QMap<int, QMap<int, Items>> m_plantItems;
+    Items m_gatewayItems;
+    Items m_rows;
+    // By plant, the kinds of finding to check again.
+    QHash<int, QSet<int>> m_dirty;
     bool m_gatewaysDirty = false;
     QTimer m_timer;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The tester's project window on a large project, offscreen. Opening a project into the
 // window (tree, findings, details) is held to reading the file alone; checking the project
-// again after one edit (only the edited plant is checked) to a check of the whole project.
+// again after one edit (the edited plant, the kinds of finding its system takes part in) to a
+// check of the whole project.
 
 #include "RatioReporter.h"
 
@@ -219,8 +220,8 @@ int main(int argc, char** argv)
     RatioReporter reporter("min");
     if (!reporter.run(argc, argv, 5))
         return 1;
-    // One gateway per floor is the building this is held to; on a single gateway the edited
-    // plant is the whole project, and the check after an edit is the whole check.
+    // On one gateway the edited plant is the whole project: only the kinds of finding the
+    // edited system takes part in are checked again there.
     for (const char* layout : {"10000/10", "10000/1"}) {
         const std::string suffix = std::string("/") + layout;
         const double load = reporter.time("BM_FromFile" + suffix);
@@ -231,14 +232,10 @@ int main(int argc, char** argv)
             std::printf("%s devices/gateways: open into the window / read the file: %.2f "
                         "(target <= 1.5)\n",
                         layout, open / load);
-        const bool onePlant = std::string(layout) == "10000/1";
         if (full > 0 && again > 0)
             std::printf("%s devices/gateways: check after one edit / check of the whole project: "
-                        "%.2f (%s); whole check %.1f ms (100 ms at most)\n",
-                        layout, again / full,
-                        onePlant ? "for scale: the edited plant is the whole project"
-                                 : "target <= 1",
-                        full);
+                        "%.2f (target <= 1); whole check %.1f ms (100 ms at most)\n",
+                        layout, again / full, full);
     }
     return 0;
 }

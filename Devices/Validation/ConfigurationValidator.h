@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -39,6 +40,18 @@ public:
      */
     static void validatePlant(const Configuration* configuration, int plantId,
                               QList<ValidationItem>& items);
+    /**
+     * As above, with only the validators of @p errorTypes (ValidationErrorType values), for
+     * an editor that knows which of them a change concerns (see readsGroup()).
+     */
+    static void validatePlant(const Configuration* configuration, int plantId,
+                              QList<ValidationItem>& items, const QSet<int>& errorTypes);
+    /**
+     * Whether the findings of @p errorType may change when a device of @p group changes,
+     * comes or goes in a plant (the plant's gateway itself counts for every type). False
+     * for the comparisons between gateways.
+     */
+    static bool readsGroup(ValidationErrorType errorType, int group);
     /** The findings that compare gateways with each other (IP address, univocal code). */
     static void validateGateways(const Configuration* configuration, QList<ValidationItem>& items);
     /** Whether @p errorType is one validateGateways() reports. */

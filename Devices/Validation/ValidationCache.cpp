@@ -13,8 +13,7 @@ ValidationCache::ValidationCache(const Configuration* configuration)
 }
 
 ValidationCache::ValidationCache(const Configuration* configuration, int plantId)
-    : m_configuration(configuration)
-    , m_onlyPlant(plantId)
+    : m_configuration(configuration), m_onlyPlant(plantId)
 {
 }
 

@@ -2,6 +2,7 @@
 // The project window on real project files: opening, editing through the address lists,
 // undo, saving and reading back, the findings, refused files and a large project.
 
+#include "Devices/ValidationFixture.h"
 #include "KelvoNet_Client/ProjectFixture.h"
 #include "common/Files.h"
 #include "common/HostileXml.h"
@@ -9,6 +10,7 @@
 
 #include <KelvoNet_Client/AddressEditor.h>
 #include <KelvoNet_Client/ConnectDialog.h>
+#include <KelvoNet_Client/DeviceCopy.h>
 #include <KelvoNet_Client/DeviceDetails.h>
 #include <KelvoNet_Client/EnergyChart.h>
 #include <KelvoNet_Client/FindingsModel.h>
@@ -19,6 +21,7 @@
 #include <KelvoNet_Client/ProjectDocument.h>
 #include <KelvoNet_Client/ProjectTreeModel.h>
 #include <KelvoNet_Client/ProjectWindow.h>
+#include <KelvoNet_Client/RemoveDeviceCommand.h>
 #include <KelvoNet_Client/TesterSettings.h>
 #include <KelvoNet_Client/TesterWindow.h>
 
@@ -171,6 +174,7 @@ private slots:
     void detailsPaneDrivesThePlant();
     void testerLogsNameTheOpenProjectsDevices();
     void switchingLanguageRetranslatesTheWindow();
+    void checkAfterEachEditFindsWhatTheWholeCheckFinds();
     void filterKeepsTheParentsOfMatches();
 
 private:
@@ -1063,6 +1067,97 @@ void tst_ProjectWindow::switchingLanguageRetranslatesTheWindow()
 
     TestCommon::languageAction(*m_window, QStringLiteral("en_US"))->trigger();
     QTRY_COMPARE(window->findingsModel()->index(0, 0).data().toString(), english);
+}
+
+// The window checks again only the plant and the kinds of finding an edit concerns: after
+// every kind of edit in every system, what it shows must be what a whole check finds.
+void tst_ProjectWindow::checkAfterEachEditFindsWhatTheWholeCheckFinds()
+{
+    using namespace ValidationFixture;
+    Project built(true);
+    QList<int> plants;
+    for (const char* name : {"Home", "Shop"})
+        plants << built.plant(QString::fromLatin1(name));
+    // The same IP as Home: the gateways' comparison has something to say too.
+    plants << built.plant(QStringLiteral("Copy"),
+                          DeviceNetworkAddress(QStringLiteral("10.0.0.1"), QString(), 20000),
+                          Multichannel);
+    QList<int> devices;
+    for (int plant : plants) {
+        devices << built.add(plant, light(T::TypeOnOff, addr(1, 1)))
+                << built.add(plant, light(T::TypeDimmer100, addr(1, 2)))
+                << built.add(plant, sensor(addr(1, 3))) << built.add(plant, shutter(addr(1, 4)))
+                << built.add(plant, scenario(2, addr(1, 5))) << built.add(plant, scenarioPlus(1, 7))
+                << built.add(plant, thermo(T::TypeZone99, addr(1, 1, -1, -1)))
+                << built.add(plant, thermo(T::TypeZone4, addr(2, 2, -1, -1)))
+                << built.add(plant, source(1)) << built.add(plant, amplifier(0, 1))
+                << built.add(plant, meter(T::TypeElectricity, 3))
+                << built.add(plant, meter(T::TypeGas, 4)) << built.add(plant, load(5))
+                << built.add(plant, load(6));
+    }
+    QVERIFY(!devices.contains(-1));
+    QVERIFY(TestCommon::writeProject(*built.configuration(), projectPath()));
+    ProjectWindow* window = open(projectPath());
+    QVERIFY(window);
+    ProjectDocument* document = window->document();
+    FindingsModel* findings = window->findingsModel();
+    const auto shown = [findings] {
+        QStringList texts;
+        for (const ValidationItem& item : findings->items())
+            texts << Project::describe(item);
+        texts.sort();
+        return texts;
+    };
+    const auto whole = [document] {
+        QList<ValidationItem> items;
+        ConfigurationValidator::validate(document->configuration(), items);
+        QStringList texts;
+        for (const ValidationItem& item : items)
+            texts << Project::describe(item);
+        texts.sort();
+        return texts;
+    };
+    QCOMPARE(shown(), whole());
+
+    // Each device in turn takes the address of the next one of the project (so that a
+    // collision comes and goes), then a new name; then goes, and comes back by undo.
+    const Configuration* configuration = document->configuration();
+    for (int i = 0; i < devices.size(); ++i) {
+        const BaseDeviceProperties* device = configuration->getDeviceById(devices.at(i));
+        const BaseDeviceProperties* next
+            = configuration->getDeviceById(devices.at((i + 1) % devices.size()));
+        std::unique_ptr<BaseDeviceProperties> edited = DeviceCopy::of(*device);
+        edited->setAddress(next->address());
+        QVERIFY(document->assign(device->id(), *edited));
+        findings->revalidate();
+        QCOMPARE(shown(), whole());
+        edited->setDescription(QStringLiteral("renamed %1").arg(i));
+        QVERIFY(document->assign(device->id(), *edited));
+        findings->revalidate();
+        QCOMPARE(shown(), whole());
+    }
+    for (int i = 0; i < devices.size(); i += 3) {
+        window->document()->undoStack()->push(new RemoveDeviceCommand(document, devices.at(i)));
+        findings->revalidate();
+        QCOMPARE(shown(), whole());
+    }
+    // A gateway: its name is in its plant's messages; its address in the gateways' one.
+    std::unique_ptr<BaseDeviceProperties> gateway
+        = DeviceCopy::of(*configuration->getDeviceById(plants.at(1)));
+    gateway->setDescription(QStringLiteral("Workshop"));
+    static_cast<WebServerDeviceProperties&>(*gateway).setNetAddress(
+        DeviceNetworkAddress(QStringLiteral("10.0.0.1"), QString(), 20000));
+    QVERIFY(document->assign(plants.at(1), *gateway));
+    findings->revalidate();
+    QCOMPARE(shown(), whole());
+    window->document()->undoStack()->push(new RemoveDeviceCommand(document, plants.at(0)));
+    findings->revalidate();
+    QCOMPARE(shown(), whole());
+    while (document->undoStack()->canUndo()) {
+        document->undoStack()->undo();
+        findings->revalidate();
+        QCOMPARE(shown(), whole());
+    }
 }
 
 QTEST_MAIN(tst_ProjectWindow)
