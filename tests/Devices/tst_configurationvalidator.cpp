@@ -76,6 +76,28 @@ private slots:
         pieces.sort();
         QCOMPARE(pieces, whole);
 
+        // Some kinds only: those items of the plant, and no others.
+        QList<ValidationItem> all;
+        ConfigurationValidator::validatePlant(project.configuration(), home, all);
+        QList<ValidationItem> some;
+        ConfigurationValidator::validatePlant(project.configuration(), home, some,
+                                              {ErrorLightingAddress, WarningLightingAddress});
+        QStringList expected;
+        for (const ValidationItem& item : all) {
+            if (item.errorType() == ErrorLightingAddress
+                || item.errorType() == WarningLightingAddress)
+                expected << Project::describe(item);
+        }
+        QStringList got;
+        for (const ValidationItem& item : some)
+            got << Project::describe(item);
+        QVERIFY(!got.isEmpty());
+        QCOMPARE(got, expected);
+        QVERIFY(ConfigurationValidator::readsGroup(ErrorLightingAddress, T::GroupLighting));
+        QVERIFY(!ConfigurationValidator::readsGroup(ErrorLightingAddress, T::GroupSensors));
+        QVERIFY(ConfigurationValidator::readsGroup(ErrorInvalidAddress, T::GroupLoadManagement));
+        QVERIFY(!ConfigurationValidator::readsGroup(ErrorIpAddress, T::GroupLighting));
+
         // Not a plant: nothing.
         QList<ValidationItem> none;
         ConfigurationValidator::validatePlant(project.configuration(), 9999, none);
