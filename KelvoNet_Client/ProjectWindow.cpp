@@ -126,8 +126,8 @@ ProjectWindow::ProjectWindow(ProjectDocument* document, QWidget* parent)
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->header()->setSectionResizeMode(QHeaderView::Interactive);
-    m_tree->header()->resizeSection(ProjectTreeModel::ColumnName, 230);
-    m_tree->header()->resizeSection(ProjectTreeModel::ColumnAddress, 190);
+    m_tree->header()->resizeSection(ProjectTreeModel::ColumnName, 220);
+    m_tree->header()->resizeSection(ProjectTreeModel::ColumnAddress, 180);
     m_tree->header()->resizeSection(ProjectTreeModel::ColumnType, 120);
     m_tree->header()->setStretchLastSection(true);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
