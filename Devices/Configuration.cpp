@@ -173,6 +173,31 @@ bool Configuration::addDevice(const WebServerDeviceProperties& webServer)
     return true;
 }
 
+bool Configuration::insertDevice(int serverId, BaseDeviceProperties* properties, int position)
+{
+    if (!properties || properties->id() < 0 || containsDevice(properties->id()))
+        return false;
+    const bool isServer = properties->deviceType() == BaseDeviceProperties::TypeWebServer;
+    if (!isServer && !webServer(serverId))
+        return false;
+    if (!m_utilities.isRegistered(properties->id()))
+        return false;
+    if (!isServer)
+        m_serverOf.insert(properties->id(), serverId);
+    m_devices.insert(qBound(0, position, m_devices.size()), properties);
+    m_devicesById.insert(properties->id(), properties);
+    properties->setObserver(this);
+    invalidateTypeIndex();
+    setChanged();
+    return true;
+}
+
+int Configuration::devicePosition(int id) const
+{
+    BaseDeviceProperties* device = getDeviceById(id);
+    return device ? m_devices.indexOf(device) : -1;
+}
+
 void Configuration::append(BaseDeviceProperties* properties)
 {
     m_devices.append(properties);

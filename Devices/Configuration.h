@@ -98,6 +98,16 @@ public:
     bool addDevice(int serverId, BaseDeviceProperties* properties);
     /** Adds a copy of @p webServer; fails when its id is present or taken. */
     bool addDevice(const WebServerDeviceProperties& webServer);
+    /**
+     * Puts back a device that was taken out of this configuration, keeping its id (and the
+     * ids of its commands), at @p position of the device list (clamped), linked to the web
+     * server @p serverId (ignored for a web server). Takes ownership on success. Fails for
+     * null, an id below 0 or present, a device linked to a missing web server, and for an id
+     * this configuration never handed out or took in: undoing a removal must not create ids.
+     */
+    bool insertDevice(int serverId, BaseDeviceProperties* properties, int position);
+    /** The position of device @p id in the device list, or -1. */
+    int devicePosition(int id) const;
     /** The device with @p id, or null. */
     BaseDeviceProperties* getDeviceById(int id) const;
     bool containsDevice(int id) const;

@@ -30,6 +30,8 @@ public:
     /** Registers @p id; false when it was registered before. Ids given at construction are
      *  not consulted. */
     bool registerId(int id);
+    /** Whether @p id was registered or generated through this instance. */
+    bool isRegistered(int id) const { return m_registeredIds.contains(id); }
     /** The smallest id from @p from on that is neither used nor registered. */
     int availableId(int from) const;
     /** Registers and returns the next free id; generated ids start at 1 and only grow. */

@@ -3,8 +3,11 @@
 
 #include "KelvoTab.h"
 #include "LogExporter.h"
+#include "ProjectDocument.h"
+#include "ProjectWindow.h"
 #include "TesterSettings.h"
 
+#include <Commissioning/DeviceDirectory.h>
 #include <Devices/DevicesCatalogue.h>
 #include <Utilities/PathProvider.h>
 
@@ -14,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -67,6 +71,10 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The project windows go with the area; what they report then must not reach it.
+    const QList<ProjectWindow*> projects = projectWindows();
+    for (ProjectWindow* project : projects)
+        project->disconnect(this);
     // Translators die with the window; the application must not keep pointers to them.
     QCoreApplication::removeTranslator(m_appTranslator);
     Devices::DevicesCatalogue::remove();
@@ -88,6 +96,27 @@ void MainWindow::createActions()
     m_newAct->setObjectName(QStringLiteral("newAct"));
     m_newAct->setShortcuts(QKeySequence::New);
     connect(m_newAct, SIGNAL(triggered()), this, SLOT(newTester()));
+
+    m_openProjectAct = new QAction(this);
+    m_openProjectAct->setObjectName(QStringLiteral("openProjectAct"));
+    m_openProjectAct->setShortcuts(QKeySequence::Open);
+    connect(m_openProjectAct, &QAction::triggered, this, &MainWindow::openProjectDialog);
+
+    m_saveProjectAct = new QAction(this);
+    m_saveProjectAct->setObjectName(QStringLiteral("saveProjectAct"));
+    m_saveProjectAct->setShortcuts(QKeySequence::Save);
+    connect(m_saveProjectAct, &QAction::triggered, this, [this] {
+        if (ProjectWindow* window = activeProjectWindow())
+            window->save();
+    });
+
+    m_saveProjectAsAct = new QAction(this);
+    m_saveProjectAsAct->setObjectName(QStringLiteral("saveProjectAsAct"));
+    m_saveProjectAsAct->setShortcuts(QKeySequence::SaveAs);
+    connect(m_saveProjectAsAct, &QAction::triggered, this, [this] {
+        if (ProjectWindow* window = activeProjectWindow())
+            window->saveAs();
+    });
 
     m_exportLogAct = new QAction(this);
     m_exportLogAct->setObjectName(QStringLiteral("exportLogAct"));
@@ -156,6 +185,13 @@ void MainWindow::createMenus()
     m_fileMenu->addAction(m_newAct);
     m_fileMenu->addAction(m_exportLogAct);
     m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_openProjectAct);
+    m_recentMenu = m_fileMenu->addMenu(QString());
+    m_recentMenu->setObjectName(QStringLiteral("recentProjectsMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentProjectsMenu);
+    m_fileMenu->addAction(m_saveProjectAct);
+    m_fileMenu->addAction(m_saveProjectAsAct);
+    m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_clearSettingsAct);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exitAct);
@@ -219,8 +255,107 @@ void MainWindow::newTester()
 TesterWindow* MainWindow::createMdiChild()
 {
     auto* child = new TesterWindow;
+    if (m_namingProject)
+        child->tab()->setDeviceDirectory(
+            Commissioning::DeviceDirectory(*m_namingProject->document()->configuration()));
     cascadeNewWindow(m_mdiArea->addSubWindow(child));
     return child;
+}
+
+void MainWindow::nameDevicesOf(ProjectWindow* project)
+{
+    m_namingProject = project;
+    const Commissioning::DeviceDirectory directory
+        = project ? Commissioning::DeviceDirectory(*project->document()->configuration())
+                  : Commissioning::DeviceDirectory();
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        if (auto* tester = qobject_cast<TesterWindow*>(window->widget()))
+            tester->tab()->setDeviceDirectory(directory);
+    }
+}
+
+ProjectWindow* MainWindow::openProject(const QString& path)
+{
+    QString error;
+    ProjectDocument* document = ProjectDocument::open(path, &error);
+    if (!document) {
+        QMessageBox::warning(this, tr("Open Project"),
+                             tr("Cannot open %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+        return nullptr;
+    }
+    auto* window = new ProjectWindow(document);
+    connect(window, &ProjectWindow::saved, this, [](const QString& saved) {
+        TesterSettings::instance()->addRecentProject(saved);
+    });
+    // The tester windows name the devices of the project last opened or activated, as it
+    // is edited, until it closes.
+    connect(window, &ProjectWindow::projectEdited, this, [this, window] {
+        if (m_namingProject == window)
+            nameDevicesOf(window);
+    });
+    connect(window, &QObject::destroyed, this, [this, window](QObject* gone) {
+        Q_UNUSED(gone)
+        // The guard may or may not be cleared yet while the window goes.
+        if (!m_namingProject || m_namingProject.data() == window)
+            nameDevicesOf(nullptr);
+    });
+    // A project needs room: its tree, details and findings take the whole area.
+    QMdiSubWindow* frame = m_mdiArea->addSubWindow(window);
+    frame->setGeometry(QRect(QPoint(0, 0), m_mdiArea->viewport()->size()));
+    window->show();
+    nameDevicesOf(window);
+    if (!document->fileName().isEmpty())
+        TesterSettings::instance()->addRecentProject(document->fileName());
+    statusBar()->showMessage(tr("Opened %1").arg(QDir::toNativeSeparators(path)), 2000);
+    return window;
+}
+
+QList<ProjectWindow*> MainWindow::projectWindows() const
+{
+    QList<ProjectWindow*> windows;
+    const QList<QMdiSubWindow*> all = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : all) {
+        if (auto* project = qobject_cast<ProjectWindow*>(window->widget()))
+            windows << project;
+    }
+    return windows;
+}
+
+void MainWindow::openProjectDialog()
+{
+    QString folder;
+    const QStringList recent = TesterSettings::instance()->recentProjects;
+    if (!recent.isEmpty())
+        folder = QFileInfo(recent.first()).absolutePath();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open Project"), folder,
+        tr("Projects (*.wdprj);;Plant files (*.vro);;All files (*)"));
+    if (!path.isEmpty())
+        openProject(path);
+}
+
+void MainWindow::fillRecentProjectsMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = TesterSettings::instance()->recentProjects;
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent.at(i);
+        QAction* action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        connect(action, &QAction::triggered, this, [this, path] { openProject(path); });
+    }
+    if (recent.isEmpty())
+        m_recentMenu->addAction(tr("No recent projects"))->setEnabled(false);
+}
+
+ProjectWindow* MainWindow::activeProjectWindow() const
+{
+    if (QMdiSubWindow* window = m_mdiArea->activeSubWindow())
+        return qobject_cast<ProjectWindow*>(window->widget());
+    return nullptr;
 }
 
 void MainWindow::cascadeNewWindow(QMdiSubWindow* window)
@@ -339,8 +474,14 @@ void MainWindow::clearSettings()
 
 void MainWindow::updateMenus(QMdiSubWindow*)
 {
-    const bool hasChild = activeMdiChild() != nullptr;
-    m_exportLogAct->setEnabled(hasChild);
+    ProjectWindow* project = activeProjectWindow();
+    if (project && project != m_namingProject)
+        nameDevicesOf(project);
+    const bool hasProject = project != nullptr;
+    m_saveProjectAct->setEnabled(hasProject);
+    m_saveProjectAsAct->setEnabled(hasProject);
+    const bool hasChild = activeMdiChild() != nullptr || hasProject;
+    m_exportLogAct->setEnabled(activeMdiChild() != nullptr);
     m_closeAct->setEnabled(hasChild);
     m_closeAllAct->setEnabled(hasChild);
     m_tileAct->setEnabled(hasChild);
@@ -367,13 +508,18 @@ void MainWindow::updateWindowMenu()
     m_separatorAct->setVisible(!windows.isEmpty());
     const TesterWindow* active = activeMdiChild();
     for (int i = 0; i < windows.size(); ++i) {
-        auto* child = qobject_cast<TesterWindow*>(windows.at(i)->widget());
-        if (!child)
+        QWidget* child = windows.at(i)->widget();
+        if (!qobject_cast<TesterWindow*>(child) && !qobject_cast<ProjectWindow*>(child))
             continue;
         const QString pattern = i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
-        QAction* action = m_windowMenu->addAction(pattern.arg(i + 1).arg(child->windowTitle()));
+        // The title's "[*]" is where the modified mark goes, not text.
+        QString title = child->windowTitle();
+        title.replace(QStringLiteral("[*]"), child->isWindowModified() ? QStringLiteral("*")
+                                                                       : QString());
+        QAction* action = m_windowMenu->addAction(pattern.arg(i + 1).arg(title));
         action->setCheckable(true);
-        action->setChecked(child == active);
+        action->setChecked(child == active
+                           || (active == nullptr && child == activeProjectWindow()));
         connect(action, SIGNAL(triggered()), m_windowMapper, SLOT(map()));
         m_windowMapper->setMapping(action, windows.at(i));
     }
@@ -455,6 +601,13 @@ void MainWindow::retranslate()
 {
     m_newAct->setText(tr("&New"));
     m_newAct->setStatusTip(tr("Create a new tester's window"));
+    m_openProjectAct->setText(tr("&Open Project…"));
+    m_openProjectAct->setStatusTip(tr("Open a project or plant file in a project window"));
+    m_recentMenu->setTitle(tr("&Recent Projects"));
+    m_saveProjectAct->setText(tr("&Save"));
+    m_saveProjectAct->setStatusTip(tr("Save the active project"));
+    m_saveProjectAsAct->setText(tr("Save &As…"));
+    m_saveProjectAsAct->setStatusTip(tr("Save the active project under another name"));
     m_exportLogAct->setText(tr("&Export Log…"));
     m_exportLogAct->setStatusTip(tr("Save the log of the active tester's window as CSV"));
     m_clearSettingsAct->setText(tr("&Clear Settings"));

@@ -4,6 +4,7 @@
 #include "TesterWindow.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -17,6 +18,8 @@ QT_END_NAMESPACE
 
 namespace Velmar {
 namespace Tester {
+
+class ProjectWindow;
 
 /**
  * The tester's main window: a multi-document area of tester windows, with menus to
@@ -53,6 +56,14 @@ public:
      * translated message when there is no such window or the file cannot be written.
      */
     bool exportLog(const QString& path, QString* errorMessage) const;
+    /**
+     * Opens the project (or plant) file @p path in a new project window and lists it among
+     * the recent projects. A file that cannot be read is named in a warning with the
+     * reader's message, and nothing else changes; returns null then.
+     */
+    ProjectWindow* openProject(const QString& path);
+    /** The project windows, in the order they were opened. */
+    QList<ProjectWindow*> projectWindows() const;
     /** What the About box says: the program's version, Qt's version and the licence. */
     static QString aboutText();
 
@@ -80,6 +91,11 @@ private:
     void readSettings();
     void writeSettings();
     TesterWindow* activeMdiChild() const;
+    ProjectWindow* activeProjectWindow() const;
+    void openProjectDialog();
+    void fillRecentProjectsMenu();
+    /** Lets the tester windows' logs name the devices of @p project (none for null). */
+    void nameDevicesOf(ProjectWindow* project);
 
     QString m_languageName;
     QString m_locale;
@@ -89,6 +105,9 @@ private:
     QSignalMapper* m_windowMapper = nullptr;
 
     QMenu* m_fileMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    // The project whose devices the tester windows' logs name: the last one active.
+    QPointer<ProjectWindow> m_namingProject;
     QMenu* m_languageMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
@@ -96,6 +115,9 @@ private:
 
     QAction* m_newAct = nullptr;
     QAction* m_exportLogAct = nullptr;
+    QAction* m_openProjectAct = nullptr;
+    QAction* m_saveProjectAct = nullptr;
+    QAction* m_saveProjectAsAct = nullptr;
     QAction* m_clearSettingsAct = nullptr;
     QAction* m_exitAct = nullptr;
     QAction* m_closeAct = nullptr;

@@ -35,6 +35,7 @@ const QString KEY_LOOPED3 = QStringLiteral("kelvo_window/looped3");
 const QString KEY_LOOP_TIME1 = QStringLiteral("kelvo_window/loop_time1");
 const QString KEY_LOOP_TIME2 = QStringLiteral("kelvo_window/loop_time2");
 const QString KEY_LOOP_TIME3 = QStringLiteral("kelvo_window/loop_time3");
+const QString KEY_RECENT_PROJECTS = QStringLiteral("project_window/recent_projects");
 
 } // namespace
 
@@ -76,6 +77,7 @@ void TesterSettings::load()
     loopTime1 = settings.value(KEY_LOOP_TIME1, 0).toInt();
     loopTime2 = settings.value(KEY_LOOP_TIME2, 0).toInt();
     loopTime3 = settings.value(KEY_LOOP_TIME3, 0).toInt();
+    recentProjects = settings.value(KEY_RECENT_PROJECTS).toStringList().mid(0, MAX_RECENT_PROJECTS);
 }
 
 void TesterSettings::save()
@@ -112,6 +114,9 @@ void TesterSettings::save()
         settings.setValue(KEY_LOOP_TIME2, loopTime2);
         settings.setValue(KEY_LOOP_TIME3, loopTime3);
         settings.setValue(KEY_LANGUAGE, language);
+        // Not written before there is any: a file without projects stays as it was.
+        if (!recentProjects.isEmpty() || settings.contains(KEY_RECENT_PROJECTS))
+            settings.setValue(KEY_RECENT_PROJECTS, recentProjects);
     });
 }
 
@@ -124,6 +129,14 @@ void TesterSettings::clear()
     // must not write them back.
     load();
     emit cleared();
+}
+
+void TesterSettings::addRecentProject(const QString& path)
+{
+    recentProjects.removeAll(path);
+    recentProjects.prepend(path);
+    while (recentProjects.size() > MAX_RECENT_PROJECTS)
+        recentProjects.removeLast();
 }
 
 bool TesterSettings::seedExamples()

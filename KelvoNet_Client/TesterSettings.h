@@ -66,6 +66,11 @@ public:
     int loopTime1 = 0;
     int loopTime2 = 0;
     int loopTime3 = 0;
+    /** Project files opened or saved last, newest first. */
+    QStringList recentProjects;
+    static const int MAX_RECENT_PROJECTS = 8;
+    /** Puts @p path first among the recent projects, keeping MAX_RECENT_PROJECTS of them. */
+    void addRecentProject(const QString& path);
 
 signals:
     void cleared();

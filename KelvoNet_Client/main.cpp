@@ -39,6 +39,22 @@ Logger::Mode logModeFromArguments(const QStringList& arguments)
     return mode;
 }
 
+// The project files named on the command line: whatever is left once Qt took its options,
+// that is not a log mode.
+QStringList projectArguments(const QStringList& arguments)
+{
+    QStringList projects;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString lower = arguments.at(i).toLower();
+        if (lower == Logger::SILENT_ARG || lower == Logger::ERRORS_ARG
+            || lower == Logger::ERRORS_WARNINGS_ARG || lower == Logger::VERBOSE_ARG
+            || arguments.at(i).startsWith(QLatin1Char('-')))
+            continue;
+        projects << arguments.at(i);
+    }
+    return projects;
+}
+
 bool hasArgument(int argc, char* argv[], const char* longName, const char* shortName)
 {
     for (int i = 1; i < argc; ++i) {
@@ -52,8 +68,10 @@ void printHelp()
 {
     const QString text
         = QStringLiteral(
-              "Usage: KelvoNet_Client [LOG MODE] [Qt options]\n"
+              "Usage: KelvoNet_Client [LOG MODE] [Qt options] [PROJECT...]\n"
               "A desktop test bench for home-automation gateways that speak KelvoNet.\n"
+              "Each PROJECT (a .wdprj project, or a .vro plant file to import) opens in a\n"
+              "project window.\n"
               "\n"
               "Log modes (the traffic log and the program's messages):\n"
               "  %1            nothing\n"
@@ -142,7 +160,14 @@ int main(int argc, char* argv[])
     int result = 0;
     {
         Velmar::Tester::MainWindow window;
-        window.showAtStart();
+        const QStringList projects = projectArguments(QCoreApplication::arguments());
+        if (projects.isEmpty()) {
+            window.showAtStart();
+        } else {
+            window.show();
+            for (const QString& project : projects)
+                window.openProject(project);
+        }
         result = app.exec();
     }
     Logger::close();

@@ -232,6 +232,56 @@
     </message>
 </context>
 <context>
+    <name>Velmar::Tester::AddressEditor</name>
+    <message>
+        <source>%1 (not allowed)</source>
+        <translation>%1 (nicht erlaubt)</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Punkt</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Ebene</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Schnittstelle</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::ConnectDialog</name>
+    <message>
+        <source>HMAC authentication</source>
+        <translation>HMAC-Authentifizierung</translation>
+    </message>
+    <message>
+        <source>Connect to %1</source>
+        <translation>Mit %1 verbinden</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::ConnectionInputs</name>
     <message>
         <source>Hide</source>
@@ -259,6 +309,420 @@
     </message>
 </context>
 <context>
+    <name>Velmar::Tester::DeviceControls</name>
+    <message>
+        <source>Switch</source>
+        <translation>Schalter</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Bewegen</translation>
+    </message>
+    <message>
+        <source>Set point</source>
+        <translation>Sollwert</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Betriebsart</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation>Szenario</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Leistung</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Dieser Monat</translation>
+    </message>
+    <message>
+        <source>The gateway is not connected.</source>
+        <translation>Das Gateway ist nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatik</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Protection</source>
+        <translation>Schutzbetrieb</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Heating</source>
+        <translation>Heizen</translation>
+    </message>
+    <message>
+        <source>Cooling</source>
+        <translation>Kühlen</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Lüften</translation>
+    </message>
+    <message>
+        <source>Dry</source>
+        <translation>Entfeuchten</translation>
+    </message>
+    <message>
+        <source>State unknown</source>
+        <translation>Zustand unbekannt</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>level %1 %</source>
+        <translation>Helligkeit %1 %</translation>
+    </message>
+    <message>
+        <source>going up</source>
+        <translation>fährt auf</translation>
+    </message>
+    <message>
+        <source>going down</source>
+        <translation>fährt ab</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>temperature %1 °C</source>
+        <translation>Temperatur %1 °C</translation>
+    </message>
+    <message>
+        <source>set point %1 °C</source>
+        <translation>Sollwert %1 °C</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>gesperrt</translation>
+    </message>
+    <message>
+        <source>volume %1</source>
+        <translation>Lautstärke %1</translation>
+    </message>
+    <message>
+        <source>power %1 %2</source>
+        <translation>Leistung %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 lx</source>
+        <translation>%1 lx</translation>
+    </message>
+    <message>
+        <source>presence</source>
+        <translation>Anwesenheit</translation>
+    </message>
+    <message>
+        <source>nobody</source>
+        <translation>niemand</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>Sender %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Auf</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Ab</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Run scenario %1</source>
+        <translation>Szenario %1 ausführen</translation>
+    </message>
+    <message>
+        <source>Ask Totals</source>
+        <translation>Summen abfragen</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::DeviceDetails</name>
+    <message>
+        <source>description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Select a device to see its settings.</source>
+        <translation>Ein Gerät auswählen, um seine Einstellungen zu sehen.</translation>
+    </message>
+    <message>
+        <source>%1 (id %2)</source>
+        <translation>%1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>Scenario number</source>
+        <translation>Szenennummer</translation>
+    </message>
+    <message>
+        <source>Scenario level</source>
+        <translation>Szenenebene</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Lowest set-point</source>
+        <translation>Niedrigster Sollwert</translation>
+    </message>
+    <message>
+        <source>Highest set-point</source>
+        <translation>Höchster Sollwert</translation>
+    </message>
+    <message>
+        <source>Set-point step</source>
+        <translation>Sollwert-Schritt</translation>
+    </message>
+    <message>
+        <source>Fan coil</source>
+        <translation>Gebläsekonvektor</translation>
+    </message>
+    <message>
+        <source>Heating</source>
+        <translation>Heizen</translation>
+    </message>
+    <message>
+        <source>Cooling</source>
+        <translation>Kühlen</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Lüften</translation>
+    </message>
+    <message>
+        <source>Dry</source>
+        <translation>Entfeuchten</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Mode %1</source>
+        <translation>Modus %1</translation>
+    </message>
+    <message>
+        <source>Addressing</source>
+        <translation>Adressierung</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Univocal code</source>
+        <translation>Eindeutiger Code</translation>
+    </message>
+    <message>
+        <source>Sound system</source>
+        <translation>Audiosystem</translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energie</translation>
+    </message>
+    <message>
+        <source>Consumption</source>
+        <translation>Verbrauch</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Erzeugung</translation>
+    </message>
+    <message>
+        <source>Economic evaluation</source>
+        <translation>Kostenauswertung</translation>
+    </message>
+    <message>
+        <source>Tariff</source>
+        <translation>Tarif</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Währung</translation>
+    </message>
+    <message>
+        <source>Load central unit</source>
+        <translation>Lastmanagement-Zentrale</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Reads</source>
+        <translation>Lautet</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::EnergyChart</name>
+    <message>
+        <source>The meter did not send the whole series.</source>
+        <translation>Der Zähler hat die Reihe nicht vollständig gesendet.</translation>
+    </message>
+    <message>
+        <source>The meter has no address.</source>
+        <translation>Der Zähler hat keine Adresse.</translation>
+    </message>
+    <message>
+        <source>Not connected to the gateway.</source>
+        <translation>Nicht mit dem Gateway verbunden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The meter sent a series of %n value(s).</source>
+        <translation>
+            <numerusform>Der Zähler hat eine Reihe mit %n Wert gesendet.</numerusform>
+            <numerusform>Der Zähler hat eine Reihe mit %n Werten gesendet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The meter refused the request.</source>
+        <translation>Der Zähler hat die Anfrage abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The meter sent no series.</source>
+        <translation>Der Zähler hat keine Reihe gesendet.</translation>
+    </message>
+    <message>
+        <source>The connection closed before the whole series arrived.</source>
+        <translation>Die Verbindung wurde geschlossen, bevor die ganze Reihe eingetroffen ist.</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Value (%1)</source>
+        <translation>Wert (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>CSV exportieren…</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::FindingsModel</name>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 und ein weiteres</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Finding</source>
+        <translation>Befund</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::KelvoTab</name>
     <message>
         <source>Clear</source>
@@ -267,6 +731,85 @@
     <message>
         <source>Event</source>
         <translation>Ereignis</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::LiveStateText</name>
+    <message>
+        <source>on</source>
+        <translation>ein</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>going up</source>
+        <translation>fährt hoch</translation>
+    </message>
+    <message>
+        <source>going down</source>
+        <translation>fährt runter</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>set %1</source>
+        <translation>Soll %1</translation>
+    </message>
+    <message>
+        <source>protection</source>
+        <translation>Schutz</translation>
+    </message>
+    <message>
+        <source>manual</source>
+        <translation>manuell</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation>automatisch</translation>
+    </message>
+    <message>
+        <source>heating</source>
+        <translation>Heizen</translation>
+    </message>
+    <message>
+        <source>cooling</source>
+        <translation>Kühlen</translation>
+    </message>
+    <message>
+        <source>fan</source>
+        <translation>Lüften</translation>
+    </message>
+    <message>
+        <source>dry</source>
+        <translation>Entfeuchten</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>gesperrt</translation>
+    </message>
+    <message>
+        <source>%1 lx</source>
+        <translation>%1 lx</translation>
+    </message>
+    <message>
+        <source>presence</source>
+        <translation>Anwesenheit</translation>
+    </message>
+    <message>
+        <source>nobody</source>
+        <translation>niemand</translation>
+    </message>
+    <message>
+        <source>volume %1</source>
+        <translation>Lautstärke %1</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>Sender %1</translation>
     </message>
 </context>
 <context>
@@ -293,6 +836,10 @@
     <message>
         <source>Open Message</source>
         <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Meaning</source>
+        <translation>Bedeutung</translation>
     </message>
 </context>
 <context>
@@ -463,6 +1010,271 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Cannot open %1:
+%2</source>
+        <translation>%1 kann nicht geöffnet werden:
+%2</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 geöffnet</translation>
+    </message>
+    <message>
+        <source>Projects (*.wdprj);;Plant files (*.vro);;All files (*)</source>
+        <translation>Projekte (*.wdprj);;Anlagendateien (*.vro);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Keine zuletzt geöffneten Projekte</translation>
+    </message>
+    <message>
+        <source>&amp;Open Project…</source>
+        <translation>Projekt ö&amp;ffnen…</translation>
+    </message>
+    <message>
+        <source>Open a project or plant file in a project window</source>
+        <translation>Öffnet ein Projekt oder eine Anlagendatei in einem Projektfenster</translation>
+    </message>
+    <message>
+        <source>&amp;Recent Projects</source>
+        <translation>&amp;Zuletzt geöffnete Projekte</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save the active project</source>
+        <translation>Speichert das aktive Projekt</translation>
+    </message>
+    <message>
+        <source>Save &amp;As…</source>
+        <translation>Speichern &amp;unter…</translation>
+    </message>
+    <message>
+        <source>Save the active project under another name</source>
+        <translation>Speichert das aktive Projekt unter einem anderen Namen</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::ProjectDocument</name>
+    <message>
+        <source>%1 is not a project file (%2).</source>
+        <translation>%1 ist keine Projektdatei (%2).</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read.</source>
+        <translation>%1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>untitled.wdprj</source>
+        <translation>unbenannt.wdprj</translation>
+    </message>
+    <message>
+        <source>The project has no file yet: use Save As.</source>
+        <translation>Das Projekt hat noch keine Datei: „Speichern unter“ verwenden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written; the file on disk is as it was.</source>
+        <translation>%1 konnte nicht geschrieben werden; die Datei auf dem Datenträger ist unverändert.</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::ProjectTreeModel</name>
+    <message>
+        <source>DHCP, code %1</source>
+        <translation>DHCP, Code %1</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>devices: %1</source>
+        <translation>Geräte: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::ProjectWindow</name>
+    <message>
+        <source>Add %1</source>
+        <translation>%1 hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit %1 of %2</source>
+        <translation>%1 von %2 ändern</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>%1 verschieben</translation>
+    </message>
+    <message>
+        <source>Project %1[*]</source>
+        <translation>Projekt %1[*]</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Connect…</source>
+        <translation>Verbinden…</translation>
+    </message>
+    <message>
+        <source>Findings (%1)</source>
+        <translation>Befunde (%1)</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>offline: %1</source>
+        <translation>offline: %1</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>connecting to %1:%2</source>
+        <translation>verbinde mit %1:%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Probe All: %1 of %n device(s) did not answer.</source>
+        <translation>
+            <numerusform>Alle abfragen: %1 von %n Gerät hat nicht geantwortet.</numerusform>
+            <numerusform>Alle abfragen: %1 von %n Geräten haben nicht geantwortet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Probe All stopped: %1</source>
+        <translation>Alle abfragen abgebrochen: %1</translation>
+    </message>
+    <message>
+        <source>silent</source>
+        <translation>stumm</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>abgelehnt</translation>
+    </message>
+    <message>
+        <source>New %1</source>
+        <translation>Neu: %1</translation>
+    </message>
+    <message>
+        <source>New gateway</source>
+        <translation>Neues Gateway</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message numerus="yes">
+        <source>The project has %n error(s); a gateway may not accept it as it is. Save it anyway?</source>
+        <translation>
+            <numerusform>Das Projekt hat %n Fehler; ein Gateway nimmt es so womöglich nicht an. Trotzdem speichern?</numerusform>
+            <numerusform>Das Projekt hat %n Fehler; ein Gateway nimmt es so womöglich nicht an. Trotzdem speichern?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save Project As</source>
+        <translation>Projekt speichern unter</translation>
+    </message>
+    <message>
+        <source>Projects (*.wdprj)</source>
+        <translation>Projekte (*.wdprj)</translation>
+    </message>
+    <message>
+        <source>Close Project</source>
+        <translation>Projekt schließen</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved. Save them?</source>
+        <translation>%1 hat ungespeicherte Änderungen. Speichern?</translation>
+    </message>
+    <message>
+        <source>Filter by name, address or type</source>
+        <translation>Nach Name, Adresse oder Typ filtern</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>Gerät hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Gateway</source>
+        <translation>Gateway hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Probe All</source>
+        <translation>Alle abfragen</translation>
+    </message>
+    <message>
+        <source>Open a live session with the gateway of the selection</source>
+        <translation>Öffnet eine Live-Sitzung mit dem Gateway der Auswahl</translation>
+    </message>
+    <message>
+        <source>Ask every device of the gateway for its state and mark those that do not answer</source>
+        <translation>Fragt jedes Gerät des Gateways nach seinem Zustand und markiert die, die nicht antworten</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>%1 entfernen</translation>
+    </message>
+    <message>
+        <source>Gateways: %1 · Devices: %2 · Errors: %3 · Warnings: %4</source>
+        <translation>Gateways: %1 · Geräte: %2 · Fehler: %3 · Warnungen: %4</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
     </message>
 </context>
 <context>

@@ -232,6 +232,56 @@
     </message>
 </context>
 <context>
+    <name>Velmar::Tester::AddressEditor</name>
+    <message>
+        <source>%1 (not allowed)</source>
+        <translation>%1 (non ammesso)</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Ambiente</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Punto</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Livello</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interfaccia</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::ConnectDialog</name>
+    <message>
+        <source>HMAC authentication</source>
+        <translation>Autenticazione HMAC</translation>
+    </message>
+    <message>
+        <source>Connect to %1</source>
+        <translation>Connetti a %1</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::ConnectionInputs</name>
     <message>
         <source>Hide</source>
@@ -259,6 +309,420 @@
     </message>
 </context>
 <context>
+    <name>Velmar::Tester::DeviceControls</name>
+    <message>
+        <source>Switch</source>
+        <translation>Interruttore</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Livello</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Movimento</translation>
+    </message>
+    <message>
+        <source>Set point</source>
+        <translation>Set point</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modalità</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Sorgente</translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation>Scenario</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Potenza</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Oggi</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Questo mese</translation>
+    </message>
+    <message>
+        <source>The gateway is not connected.</source>
+        <translation>Il gateway non è connesso.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatico</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Spento</translation>
+    </message>
+    <message>
+        <source>Protection</source>
+        <translation>Protezione</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuale</translation>
+    </message>
+    <message>
+        <source>Heating</source>
+        <translation>Riscaldamento</translation>
+    </message>
+    <message>
+        <source>Cooling</source>
+        <translation>Raffrescamento</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Ventilazione</translation>
+    </message>
+    <message>
+        <source>Dry</source>
+        <translation>Deumidificazione</translation>
+    </message>
+    <message>
+        <source>State unknown</source>
+        <translation>Stato sconosciuto</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>level %1 %</source>
+        <translation>livello %1 %</translation>
+    </message>
+    <message>
+        <source>going up</source>
+        <translation>in salita</translation>
+    </message>
+    <message>
+        <source>going down</source>
+        <translation>in discesa</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>fermo</translation>
+    </message>
+    <message>
+        <source>temperature %1 °C</source>
+        <translation>temperatura %1 °C</translation>
+    </message>
+    <message>
+        <source>set point %1 °C</source>
+        <translation>set point %1 °C</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>bloccato</translation>
+    </message>
+    <message>
+        <source>volume %1</source>
+        <translation>volume %1</translation>
+    </message>
+    <message>
+        <source>power %1 %2</source>
+        <translation>potenza %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 lx</source>
+        <translation>%1 lx</translation>
+    </message>
+    <message>
+        <source>presence</source>
+        <translation>presenza</translation>
+    </message>
+    <message>
+        <source>nobody</source>
+        <translation>nessuno</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>stazione %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connesso</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Giù</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Imposta</translation>
+    </message>
+    <message>
+        <source>Run scenario %1</source>
+        <translation>Esegui scenario %1</translation>
+    </message>
+    <message>
+        <source>Ask Totals</source>
+        <translation>Richiedi totali</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::DeviceDetails</name>
+    <message>
+        <source>description</source>
+        <translation>descrizione</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>tipo</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>indirizzo</translation>
+    </message>
+    <message>
+        <source>Select a device to see its settings.</source>
+        <translation>Selezionare un dispositivo per vederne le impostazioni.</translation>
+    </message>
+    <message>
+        <source>%1 (id %2)</source>
+        <translation>%1 (id %2)</translation>
+    </message>
+    <message>
+        <source>Scenario number</source>
+        <translation>Numero scenario</translation>
+    </message>
+    <message>
+        <source>Scenario level</source>
+        <translation>Livello scenario</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Lowest set-point</source>
+        <translation>Set-point minimo</translation>
+    </message>
+    <message>
+        <source>Highest set-point</source>
+        <translation>Set-point massimo</translation>
+    </message>
+    <message>
+        <source>Set-point step</source>
+        <translation>Passo del set-point</translation>
+    </message>
+    <message>
+        <source>Fan coil</source>
+        <translation>Fan coil</translation>
+    </message>
+    <message>
+        <source>Heating</source>
+        <translation>Riscaldamento</translation>
+    </message>
+    <message>
+        <source>Cooling</source>
+        <translation>Raffrescamento</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Ventilazione</translation>
+    </message>
+    <message>
+        <source>Dry</source>
+        <translation>Deumidificazione</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatico</translation>
+    </message>
+    <message>
+        <source>Mode %1</source>
+        <translation>Modo %1</translation>
+    </message>
+    <message>
+        <source>Addressing</source>
+        <translation>Indirizzamento</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>Indirizzo IP</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Univocal code</source>
+        <translation>Codice univoco</translation>
+    </message>
+    <message>
+        <source>Sound system</source>
+        <translation>Impianto audio</translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation>Visualizzatore</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unità</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energia</translation>
+    </message>
+    <message>
+        <source>Consumption</source>
+        <translation>Consumo</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Produzione</translation>
+    </message>
+    <message>
+        <source>Economic evaluation</source>
+        <translation>Valutazione economica</translation>
+    </message>
+    <message>
+        <source>Tariff</source>
+        <translation>Tariffa</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Valuta</translation>
+    </message>
+    <message>
+        <source>Load central unit</source>
+        <translation>Centrale controllo carichi</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Descrizione</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Indirizzo</translation>
+    </message>
+    <message>
+        <source>Reads</source>
+        <translation>Si legge</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::EnergyChart</name>
+    <message>
+        <source>The meter did not send the whole series.</source>
+        <translation>Il contatore non ha inviato la serie completa.</translation>
+    </message>
+    <message>
+        <source>The meter has no address.</source>
+        <translation>Il contatore non ha un indirizzo.</translation>
+    </message>
+    <message>
+        <source>Not connected to the gateway.</source>
+        <translation>Non connesso al gateway.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The meter sent a series of %n value(s).</source>
+        <translation>
+            <numerusform>Il contatore ha inviato una serie di %n valore.</numerusform>
+            <numerusform>Il contatore ha inviato una serie di %n valori.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The meter refused the request.</source>
+        <translation>Il contatore ha rifiutato la richiesta.</translation>
+    </message>
+    <message>
+        <source>The meter sent no series.</source>
+        <translation>Il contatore non ha inviato alcuna serie.</translation>
+    </message>
+    <message>
+        <source>The connection closed before the whole series arrived.</source>
+        <translation>La connessione si è chiusa prima che arrivasse la serie completa.</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Giorno</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valore</translation>
+    </message>
+    <message>
+        <source>Value (%1)</source>
+        <translation>Valore (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Esporta CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>File CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mese</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Esporta CSV…</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::FindingsModel</name>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 e un altro</numerusform>
+            <numerusform>%1 e altri %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Finding</source>
+        <translation>Segnalazione</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivi</translation>
+    </message>
+</context>
+<context>
     <name>Velmar::Tester::KelvoTab</name>
     <message>
         <source>Clear</source>
@@ -267,6 +731,85 @@
     <message>
         <source>Event</source>
         <translation>Evento</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::LiveStateText</name>
+    <message>
+        <source>on</source>
+        <translation>acceso</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>spento</translation>
+    </message>
+    <message>
+        <source>going up</source>
+        <translation>in salita</translation>
+    </message>
+    <message>
+        <source>going down</source>
+        <translation>in discesa</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>fermo</translation>
+    </message>
+    <message>
+        <source>set %1</source>
+        <translation>impostata %1</translation>
+    </message>
+    <message>
+        <source>protection</source>
+        <translation>protezione</translation>
+    </message>
+    <message>
+        <source>manual</source>
+        <translation>manuale</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation>automatico</translation>
+    </message>
+    <message>
+        <source>heating</source>
+        <translation>riscaldamento</translation>
+    </message>
+    <message>
+        <source>cooling</source>
+        <translation>raffrescamento</translation>
+    </message>
+    <message>
+        <source>fan</source>
+        <translation>ventilazione</translation>
+    </message>
+    <message>
+        <source>dry</source>
+        <translation>deumidificazione</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>bloccato</translation>
+    </message>
+    <message>
+        <source>%1 lx</source>
+        <translation>%1 lx</translation>
+    </message>
+    <message>
+        <source>presence</source>
+        <translation>presenza</translation>
+    </message>
+    <message>
+        <source>nobody</source>
+        <translation>nessuno</translation>
+    </message>
+    <message>
+        <source>volume %1</source>
+        <translation>volume %1</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>stazione %1</translation>
     </message>
 </context>
 <context>
@@ -293,6 +836,10 @@
     <message>
         <source>Open Message</source>
         <translation>Messaggio</translation>
+    </message>
+    <message>
+        <source>Meaning</source>
+        <translation>Significato</translation>
     </message>
 </context>
 <context>
@@ -463,6 +1010,271 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Aiuto</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Apri progetto</translation>
+    </message>
+    <message>
+        <source>Cannot open %1:
+%2</source>
+        <translation>Impossibile aprire %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>Aperto %1</translation>
+    </message>
+    <message>
+        <source>Projects (*.wdprj);;Plant files (*.vro);;All files (*)</source>
+        <translation>Progetti (*.wdprj);;File impianto (*.vro);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Nessun progetto recente</translation>
+    </message>
+    <message>
+        <source>&amp;Open Project…</source>
+        <translation>&amp;Apri progetto…</translation>
+    </message>
+    <message>
+        <source>Open a project or plant file in a project window</source>
+        <translation>Apre un progetto o un file impianto in una finestra di progetto</translation>
+    </message>
+    <message>
+        <source>&amp;Recent Projects</source>
+        <translation>Progetti &amp;recenti</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>Save the active project</source>
+        <translation>Salva il progetto attivo</translation>
+    </message>
+    <message>
+        <source>Save &amp;As…</source>
+        <translation>Salva &amp;come…</translation>
+    </message>
+    <message>
+        <source>Save the active project under another name</source>
+        <translation>Salva il progetto attivo con un altro nome</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::ProjectDocument</name>
+    <message>
+        <source>%1 is not a project file (%2).</source>
+        <translation>%1 non è un file di progetto (%2).</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 non esiste.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read.</source>
+        <translation>Impossibile leggere %1.</translation>
+    </message>
+    <message>
+        <source>untitled.wdprj</source>
+        <translation>senza_titolo.wdprj</translation>
+    </message>
+    <message>
+        <source>The project has no file yet: use Save As.</source>
+        <translation>Il progetto non ha ancora un file: usare Salva come.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written; the file on disk is as it was.</source>
+        <translation>Impossibile scrivere %1; il file su disco è rimasto com&apos;era.</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::ProjectTreeModel</name>
+    <message>
+        <source>DHCP, code %1</source>
+        <translation>DHCP, codice %1</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Indirizzo</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>devices: %1</source>
+        <translation>dispositivi: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Tester::ProjectWindow</name>
+    <message>
+        <source>Add %1</source>
+        <translation>Aggiungi %1</translation>
+    </message>
+    <message>
+        <source>Edit %1 of %2</source>
+        <translation>Modifica %1 di %2</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>Sposta %1</translation>
+    </message>
+    <message>
+        <source>Project %1[*]</source>
+        <translation>Progetto %1[*]</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnetti</translation>
+    </message>
+    <message>
+        <source>Connect…</source>
+        <translation>Connetti…</translation>
+    </message>
+    <message>
+        <source>Findings (%1)</source>
+        <translation>Segnalazioni (%1)</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>in linea</translation>
+    </message>
+    <message>
+        <source>offline: %1</source>
+        <translation>non in linea: %1</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Comando</translation>
+    </message>
+    <message>
+        <source>connecting to %1:%2</source>
+        <translation>connessione a %1:%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Probe All: %1 of %n device(s) did not answer.</source>
+        <translation>
+            <numerusform>Interroga tutti: %1 di %n dispositivo non ha risposto.</numerusform>
+            <numerusform>Interroga tutti: %1 di %n dispositivi non hanno risposto.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Probe All stopped: %1</source>
+        <translation>Interroga tutti interrotto: %1</translation>
+    </message>
+    <message>
+        <source>silent</source>
+        <translation>muto</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>rifiutato</translation>
+    </message>
+    <message>
+        <source>New %1</source>
+        <translation>Nuovo %1</translation>
+    </message>
+    <message>
+        <source>New gateway</source>
+        <translation>Nuovo gateway</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Salva progetto</translation>
+    </message>
+    <message numerus="yes">
+        <source>The project has %n error(s); a gateway may not accept it as it is. Save it anyway?</source>
+        <translation>
+            <numerusform>Il progetto ha %n errore; un gateway potrebbe non accettarlo così. Salvarlo comunque?</numerusform>
+            <numerusform>Il progetto ha %n errori; un gateway potrebbe non accettarlo così. Salvarlo comunque?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save Project As</source>
+        <translation>Salva progetto come</translation>
+    </message>
+    <message>
+        <source>Projects (*.wdprj)</source>
+        <translation>Progetti (*.wdprj)</translation>
+    </message>
+    <message>
+        <source>Close Project</source>
+        <translation>Chiudi progetto</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved. Save them?</source>
+        <translation>%1 ha modifiche non salvate. Salvarle?</translation>
+    </message>
+    <message>
+        <source>Filter by name, address or type</source>
+        <translation>Filtra per nome, indirizzo o tipo</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>Aggiungi dispositivo</translation>
+    </message>
+    <message>
+        <source>Add Gateway</source>
+        <translation>Aggiungi gateway</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Sposta su</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Sposta giù</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Ripeti</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <source>Probe All</source>
+        <translation>Interroga tutti</translation>
+    </message>
+    <message>
+        <source>Open a live session with the gateway of the selection</source>
+        <translation>Apre una sessione dal vivo con il gateway della selezione</translation>
+    </message>
+    <message>
+        <source>Ask every device of the gateway for its state and mark those that do not answer</source>
+        <translation>Chiede lo stato a ogni dispositivo del gateway e segna quelli che non rispondono</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>Rimuovi %1</translation>
+    </message>
+    <message>
+        <source>Gateways: %1 · Devices: %2 · Errors: %3 · Warnings: %4</source>
+        <translation>Gateway: %1 · Dispositivi: %2 · Errori: %3 · Avvisi: %4</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Dal vivo</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,8 @@
 #include "ThermoCentralUnitValidator.h"
 #include "UcAddressValidator.h"
 #include "ValidationCache_p.h"
+
+#include "Devices/BaseDeviceProperties.h"
 #include "WarningAirConditioningBasicAddr.h"
 #include "WarningAmplifierAddr.h"
 #include "WarningEnergyAddr.h"
@@ -76,6 +78,99 @@ void ConfigurationValidator::validate(const Configuration* configuration,
     ValidationCache cache(configuration);
     for (const auto& validator : s_validators)
         validator->run(configuration, cache, items);
+}
+
+bool ConfigurationValidator::comparesGateways(ValidationErrorType errorType)
+{
+    return errorType == ErrorIpAddress || errorType == ErrorUcAddress;
+}
+
+void ConfigurationValidator::validatePlant(const Configuration* configuration, int plantId,
+                                           QList<ValidationItem>& items)
+{
+    if (!configuration)
+        return;
+    ValidationCache cache(configuration, plantId);
+    for (const auto& validator : s_validators) {
+        if (!comparesGateways(validator->errorType()))
+            validator->run(configuration, cache, items);
+    }
+}
+
+void ConfigurationValidator::validatePlant(const Configuration* configuration, int plantId,
+                                           QList<ValidationItem>& items,
+                                           const QSet<int>& errorTypes)
+{
+    if (!configuration)
+        return;
+    ValidationCache cache(configuration, plantId);
+    for (const auto& validator : s_validators) {
+        if (!comparesGateways(validator->errorType())
+            && errorTypes.contains(validator->errorType()))
+            validator->run(configuration, cache, items);
+    }
+}
+
+bool ConfigurationValidator::readsGroup(ValidationErrorType errorType, int group)
+{
+    using G = BaseDeviceProperties::DeviceGroup;
+    // The systems each validator collects (scenarios of type 1002 and basic air conditioners
+    // among the automation addresses); its messages name only those devices and the plant.
+    switch (errorType) {
+    case ErrorInvalidAddress:
+        return true;
+    case ErrorIpAddress:
+    case ErrorUcAddress:
+        return false;
+    case ErrorAutomationAddress:
+        return group == G::GroupLighting || group == G::GroupSensors || group == G::GroupAutomation
+               || group == G::GroupScenarios || group == G::GroupThermoregulation;
+    case ErrorThermoCentralUnit:
+    case ErrorThermoBasicAdvanced:
+    case ErrorThermoAddress:
+    case WarningThermoAddress:
+    case WarningThermoExternalAddress:
+    case WarningAirConditioningBasicAddress:
+        return group == G::GroupThermoregulation;
+    case ErrorAmplifierPresence:
+    case ErrorSoundNoSource:
+        return group == G::GroupSoundSources || group == G::GroupAmplifiers;
+    case ErrorAmplifierMultichannel:
+    case WarningAmplifierAddress:
+        return group == G::GroupAmplifiers;
+    case ErrorEnergyAddress:
+    case WarningEnergyAddress:
+        return group == G::GroupEnergyData;
+    case ErrorScenarioScheduledCENCommand:
+    case ErrorScenarioScheduledCENPlusCommand:
+    case WarningScenarioAddress:
+    case WarningScenarioPlusAddress:
+        return group == G::GroupScenarios;
+    case ErrorLightingAddress:
+    case WarningLightingAddress:
+        return group == G::GroupLighting;
+    case WarningSensorAddress:
+        return group == G::GroupSensors;
+    case WarningShutterAddress:
+        return group == G::GroupAutomation;
+    case WarningLoadItemAddress:
+        return group == G::GroupLoadManagement;
+    default:
+        // A validator this table does not know of is always asked again.
+        return true;
+    }
+}
+
+void ConfigurationValidator::validateGateways(const Configuration* configuration,
+                                              QList<ValidationItem>& items)
+{
+    if (!configuration)
+        return;
+    ValidationCache cache(configuration);
+    for (const auto& validator : s_validators) {
+        if (comparesGateways(validator->errorType()))
+            validator->run(configuration, cache, items);
+    }
 }
 
 int ConfigurationValidator::issues(const Configuration* configuration)

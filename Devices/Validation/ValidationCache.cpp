@@ -12,10 +12,21 @@ ValidationCache::ValidationCache(const Configuration* configuration)
 {
 }
 
+ValidationCache::ValidationCache(const Configuration* configuration, int plantId)
+    : m_configuration(configuration), m_onlyPlant(plantId)
+{
+}
+
 const QList<BaseDeviceProperties*>& ValidationCache::plants()
 {
     if (!m_plantsKnown) {
-        m_plants = m_configuration->webServers();
+        if (m_onlyPlant < 0) {
+            m_plants = m_configuration->webServers();
+        } else {
+            BaseDeviceProperties* plant = m_configuration->getDeviceById(m_onlyPlant);
+            if (plant && plant->deviceType() == BaseDeviceProperties::TypeWebServer)
+                m_plants.append(plant);
+        }
         m_plantsKnown = true;
     }
     return m_plants;

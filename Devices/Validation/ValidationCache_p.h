@@ -24,8 +24,10 @@ class ValidationCache
 {
 public:
     explicit ValidationCache(const Configuration* configuration);
+    /** A cache whose plants() is the one web server @p plantId (none when it is not one). */
+    ValidationCache(const Configuration* configuration, int plantId);
 
-    /** Configuration::webServers(). */
+    /** Configuration::webServers(), or the one plant the cache was made for. */
     const QList<BaseDeviceProperties*>& plants();
     /** Configuration::getServerDevices(). */
     const QList<BaseDeviceProperties*>& devicesOfPlant(int serverId);
@@ -38,6 +40,7 @@ private:
 
     const Configuration* m_configuration;
     bool m_plantsKnown = false;
+    int m_onlyPlant = -1;
     Devices m_plants;
     QHash<int, Devices> m_plantDevices;
     // By plant, then by group: one pass over a plant's devices sorts them all.

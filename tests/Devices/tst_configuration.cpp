@@ -73,6 +73,56 @@ class tst_Configuration : public QObject
     Q_OBJECT
 
 private slots:
+    // Undoing a removal puts the device back with its id, where it was; nothing else may
+    // come in this way.
+    void insertDeviceRestoresARemovedDevice()
+    {
+        Configuration configuration(true, {});
+        const WebServerDeviceProperties server(-1, DeviceNetworkAddress(), false, "gw");
+        QVERIFY(configuration.addDevice(server));
+        const int gateway = configuration.webServers().first()->id();
+        QList<int> ids;
+        for (int i = 0; i < 3; ++i) {
+            auto* light = new ActuatorDeviceProperties(
+                -1, BaseDeviceProperties::TypeOnOff, DeviceAddress(1, i, 3, 1, 0, {}),
+                QStringLiteral("light %1").arg(i));
+            QVERIFY(configuration.addDevice(gateway, light));
+            ids << light->id();
+        }
+        const int position = configuration.devicePosition(ids.at(1));
+        QCOMPARE(position, 2);
+        auto* copy = new ActuatorDeviceProperties(
+            *static_cast<ActuatorDeviceProperties*>(configuration.getDeviceById(ids.at(1))));
+        copy->setObserver(nullptr);
+        QVERIFY(configuration.removeDevice(ids.at(1)));
+        configuration.clearChanges();
+
+        // Present already, or linked to what is not a gateway: refused.
+        QVERIFY(!configuration.insertDevice(gateway, configuration.getDeviceById(ids.at(0)), 0));
+        QVERIFY(!configuration.insertDevice(ids.at(0), copy, position));
+        QVERIFY(!configuration.insertDevice(gateway, nullptr, 0));
+        // An id the configuration never gave out: refused, it would collide with a later one.
+        auto* stranger = new ActuatorDeviceProperties(
+            500, BaseDeviceProperties::TypeOnOff, DeviceAddress(1, 9, 3, 1, 0, {}), "x");
+        QVERIFY(!configuration.insertDevice(gateway, stranger, 0));
+        delete stranger;
+        QVERIFY(!configuration.hasChanges());
+
+        QVERIFY(configuration.insertDevice(gateway, copy, position));
+        QVERIFY(configuration.hasChanges());
+        QCOMPARE(configuration.getDeviceById(ids.at(1)), copy);
+        QCOMPARE(configuration.devicePosition(ids.at(1)), position);
+        QCOMPARE(configuration.getServerForDevice(ids.at(1)), gateway);
+        QCOMPARE(copy->observer(), static_cast<BaseObserver*>(&configuration));
+        QList<BaseDeviceProperties*> lights;
+        configuration.getDevicesByType(lights, BaseDeviceProperties::TypeOnOff, gateway);
+        QCOMPARE(lights.size(), 3);
+        QCOMPARE(lights.at(1), copy);
+        // New ids still never collide with it.
+        QVERIFY(configuration.utilities().generateId() != ids.at(1));
+        QCOMPARE(configuration.devicePosition(12345), -1);
+    }
+
     void defaultPages()
     {
         Configuration configuration(true, {});

@@ -36,6 +36,75 @@ class tst_ConfigurationValidator : public QObject
     Q_OBJECT
 
 private slots:
+    // An editor re-checks only the plant it changed: plant by plant, plus the comparison of
+    // the gateways, the findings must be those of the whole check.
+    void plantByPlantFindsWhatTheWholeCheckFinds()
+    {
+        Project project;
+        const int home = project.plant("Home");
+        const int shop = project.plant("Shop", DeviceNetworkAddress("10.0.0.1", QString(), 20000));
+        const int empty = project.plant("Empty");
+        for (int plant : {home, shop}) {
+            project.add(plant, light(T::TypeOnOff, addr(1, 1)));
+            project.add(plant, light(T::TypeDimmer100, addr(1, 1)));
+            project.add(plant, light(T::TypeOnOff, addr(1, 1)));
+            project.add(plant, light(T::TypeOnOff, addr(0, 0)));
+            project.add(plant, thermo(T::TypeZone99, addr(1, 1, -1, -1)));
+            project.add(plant, thermo(T::TypeZone4, addr(2, 1, -1, -1)));
+            project.add(plant, source(1));
+        }
+        QStringList whole = project.items();
+        QVERIFY(whole.size() > 4);
+        QStringList pieces;
+        for (int plant : {home, shop, empty}) {
+            QList<ValidationItem> items;
+            ConfigurationValidator::validatePlant(project.configuration(), plant, items);
+            for (const ValidationItem& item : items) {
+                QVERIFY(!ConfigurationValidator::comparesGateways(item.errorType()));
+                QCOMPARE(project.configuration()->getServerForDevice(item.deviceIds().first()),
+                         plant);
+                pieces << Project::describe(item);
+            }
+        }
+        QList<ValidationItem> gateways;
+        ConfigurationValidator::validateGateways(project.configuration(), gateways);
+        QCOMPARE(gateways.size(), 1);
+        QCOMPARE(gateways.first().errorType(), ErrorIpAddress);
+        for (const ValidationItem& item : gateways)
+            pieces << Project::describe(item);
+        whole.sort();
+        pieces.sort();
+        QCOMPARE(pieces, whole);
+
+        // Some kinds only: those items of the plant, and no others.
+        QList<ValidationItem> all;
+        ConfigurationValidator::validatePlant(project.configuration(), home, all);
+        QList<ValidationItem> some;
+        ConfigurationValidator::validatePlant(project.configuration(), home, some,
+                                              {ErrorLightingAddress, WarningLightingAddress});
+        QStringList expected;
+        for (const ValidationItem& item : all) {
+            if (item.errorType() == ErrorLightingAddress
+                || item.errorType() == WarningLightingAddress)
+                expected << Project::describe(item);
+        }
+        QStringList got;
+        for (const ValidationItem& item : some)
+            got << Project::describe(item);
+        QVERIFY(!got.isEmpty());
+        QCOMPARE(got, expected);
+        QVERIFY(ConfigurationValidator::readsGroup(ErrorLightingAddress, T::GroupLighting));
+        QVERIFY(!ConfigurationValidator::readsGroup(ErrorLightingAddress, T::GroupSensors));
+        QVERIFY(ConfigurationValidator::readsGroup(ErrorInvalidAddress, T::GroupLoadManagement));
+        QVERIFY(!ConfigurationValidator::readsGroup(ErrorIpAddress, T::GroupLighting));
+
+        // Not a plant: nothing.
+        QList<ValidationItem> none;
+        ConfigurationValidator::validatePlant(project.configuration(), 9999, none);
+        ConfigurationValidator::validatePlant(nullptr, home, none);
+        QVERIFY(none.isEmpty());
+    }
+
     void nothingToReport()
     {
         QList<ValidationItem> items;
