@@ -2,6 +2,97 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>DeviceCommand</name>
+    <message>
+        <source>Lights</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <source>Dimmers</source>
+        <translation>Dimmer</translation>
+    </message>
+    <message>
+        <source>Shutters</source>
+        <translation>Rollläden</translation>
+    </message>
+    <message>
+        <source>Zones</source>
+        <translation>Zonen</translation>
+    </message>
+    <message>
+        <source>Air conditioners</source>
+        <translation>Klimageräte</translation>
+    </message>
+    <message>
+        <source>Amplifiers</source>
+        <translation>Verstärker</translation>
+    </message>
+    <message>
+        <source>Scenarios</source>
+        <translation>Szenarien</translation>
+    </message>
+    <message>
+        <source>%1 must be true or false.</source>
+        <translation>%1 muss true oder false sein.</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number.</source>
+        <translation>%1 muss eine ganze Zahl sein.</translation>
+    </message>
+    <message>
+        <source>%1 must be from %2 to %3.</source>
+        <translation>%1 muss zwischen %2 und %3 liegen.</translation>
+    </message>
+    <message>
+        <source>%1 must be a finite number.</source>
+        <translation>%1 muss eine endliche Zahl sein.</translation>
+    </message>
+    <message>
+        <source>%1 must be one of: %2.</source>
+        <translation>%1 muss einer der folgenden Werte sein: %2.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 contradict each other.</source>
+        <translation>%1 und %2 widersprechen sich.</translation>
+    </message>
+    <message>
+        <source>&quot;mode&quot;: &quot;manual&quot; needs a &quot;setpoint&quot;.</source>
+        <translation>&quot;mode&quot;: &quot;manual&quot; braucht einen &quot;setpoint&quot;.</translation>
+    </message>
+    <message>
+        <source>The device holds no scenario.</source>
+        <translation>Das Gerät enthält kein Szenario.</translation>
+    </message>
+    <message>
+        <source>The device runs scenario %1 only.</source>
+        <translation>Das Gerät führt nur Szenario %1 aus.</translation>
+    </message>
+    <message>
+        <source>This device takes no commands.</source>
+        <translation>Dieses Gerät nimmt keine Befehle an.</translation>
+    </message>
+    <message>
+        <source>The command is empty.</source>
+        <translation>Der Befehl ist leer.</translation>
+    </message>
+    <message>
+        <source>%1 is not a command.</source>
+        <translation>%1 ist kein Befehl.</translation>
+    </message>
+    <message>
+        <source>%1 take no %2 command.</source>
+        <translation>%1: der Befehl %2 ist nicht vorgesehen.</translation>
+    </message>
+    <message>
+        <source>The device has no bus address to send the command to.</source>
+        <translation>Das Gerät hat keine Busadresse, an die der Befehl gehen könnte.</translation>
+    </message>
+    <message>
+        <source>The command cannot be written as a frame for this device.</source>
+        <translation>Der Befehl lässt sich für dieses Gerät nicht als Telegramm schreiben.</translation>
+    </message>
+</context>
+<context>
     <name>Error</name>
     <message>
         <source>Connection was refused!</source>
@@ -218,6 +309,37 @@
     <message>
         <source>Cut off while waiting for the gateway&apos;s HMAC proof.</source>
         <translation>Getrennt beim Warten auf den HMAC-Nachweis des Gateways.</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Commissioning::PlantSession</name>
+    <message>
+        <source>The gateway has no network address to connect to.</source>
+        <translation>Das Gateway hat keine Netzwerkadresse für die Verbindung.</translation>
+    </message>
+    <message>
+        <source>The session was closed.</source>
+        <translation>Die Sitzung wurde geschlossen.</translation>
+    </message>
+    <message>
+        <source>The gateway has no device %1.</source>
+        <translation>Das Gateway hat kein Gerät %1.</translation>
+    </message>
+    <message>
+        <source>The gateway is not connected.</source>
+        <translation>Das Gateway ist nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>The frame is longer than %1 characters.</source>
+        <translation>Das Telegramm ist länger als %1 Zeichen.</translation>
+    </message>
+    <message>
+        <source>A frame holds only printable ASCII characters.</source>
+        <translation>Ein Telegramm enthält nur druckbare ASCII-Zeichen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a command frame.</source>
+        <translation>&quot;%1&quot; ist kein Befehlstelegramm.</translation>
     </message>
 </context>
 <context>

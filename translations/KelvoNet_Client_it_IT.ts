@@ -2,6 +2,97 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>DeviceCommand</name>
+    <message>
+        <source>Lights</source>
+        <translation>Luci</translation>
+    </message>
+    <message>
+        <source>Dimmers</source>
+        <translation>Dimmer</translation>
+    </message>
+    <message>
+        <source>Shutters</source>
+        <translation>Tapparelle</translation>
+    </message>
+    <message>
+        <source>Zones</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Air conditioners</source>
+        <translation>Condizionatori</translation>
+    </message>
+    <message>
+        <source>Amplifiers</source>
+        <translation>Amplificatori</translation>
+    </message>
+    <message>
+        <source>Scenarios</source>
+        <translation>Scenari</translation>
+    </message>
+    <message>
+        <source>%1 must be true or false.</source>
+        <translation>%1 deve essere true o false.</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number.</source>
+        <translation>%1 deve essere un numero intero.</translation>
+    </message>
+    <message>
+        <source>%1 must be from %2 to %3.</source>
+        <translation>%1 deve essere compreso tra %2 e %3.</translation>
+    </message>
+    <message>
+        <source>%1 must be a finite number.</source>
+        <translation>%1 deve essere un numero finito.</translation>
+    </message>
+    <message>
+        <source>%1 must be one of: %2.</source>
+        <translation>%1 deve essere uno di: %2.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 contradict each other.</source>
+        <translation>%1 e %2 si contraddicono.</translation>
+    </message>
+    <message>
+        <source>&quot;mode&quot;: &quot;manual&quot; needs a &quot;setpoint&quot;.</source>
+        <translation>&quot;mode&quot;: &quot;manual&quot; richiede un &quot;setpoint&quot;.</translation>
+    </message>
+    <message>
+        <source>The device holds no scenario.</source>
+        <translation>Il dispositivo non contiene alcuno scenario.</translation>
+    </message>
+    <message>
+        <source>The device runs scenario %1 only.</source>
+        <translation>Il dispositivo esegue solo lo scenario %1.</translation>
+    </message>
+    <message>
+        <source>This device takes no commands.</source>
+        <translation>Questo dispositivo non accetta comandi.</translation>
+    </message>
+    <message>
+        <source>The command is empty.</source>
+        <translation>Il comando è vuoto.</translation>
+    </message>
+    <message>
+        <source>%1 is not a command.</source>
+        <translation>%1 non è un comando.</translation>
+    </message>
+    <message>
+        <source>%1 take no %2 command.</source>
+        <translation>%1: il comando %2 non è previsto.</translation>
+    </message>
+    <message>
+        <source>The device has no bus address to send the command to.</source>
+        <translation>Il dispositivo non ha un indirizzo sul bus a cui inviare il comando.</translation>
+    </message>
+    <message>
+        <source>The command cannot be written as a frame for this device.</source>
+        <translation>Il comando non può essere scritto come trama per questo dispositivo.</translation>
+    </message>
+</context>
+<context>
     <name>Error</name>
     <message>
         <source>Connection was refused!</source>
@@ -218,6 +309,37 @@
     <message>
         <source>Cut off while waiting for the gateway&apos;s HMAC proof.</source>
         <translation>Interrotta in attesa della prova HMAC del gateway.</translation>
+    </message>
+</context>
+<context>
+    <name>Velmar::Commissioning::PlantSession</name>
+    <message>
+        <source>The gateway has no network address to connect to.</source>
+        <translation>Il gateway non ha un indirizzo di rete a cui connettersi.</translation>
+    </message>
+    <message>
+        <source>The session was closed.</source>
+        <translation>La sessione è stata chiusa.</translation>
+    </message>
+    <message>
+        <source>The gateway has no device %1.</source>
+        <translation>Il gateway non ha il dispositivo %1.</translation>
+    </message>
+    <message>
+        <source>The gateway is not connected.</source>
+        <translation>Il gateway non è connesso.</translation>
+    </message>
+    <message>
+        <source>The frame is longer than %1 characters.</source>
+        <translation>La trama è più lunga di %1 caratteri.</translation>
+    </message>
+    <message>
+        <source>A frame holds only printable ASCII characters.</source>
+        <translation>Una trama contiene solo caratteri ASCII stampabili.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a command frame.</source>
+        <translation>&quot;%1&quot; non è una trama di comando.</translation>
     </message>
 </context>
 <context>
