@@ -5,6 +5,7 @@
 #include "CommandQueue.h"
 #include "ConnectionOptions.h"
 #include "GatewayBridge.h"
+#include "StopSignals.h"
 #include "SubcommandParser.h"
 
 #include <Commissioning/GatewayDevices.h>
@@ -14,17 +15,13 @@
 #include <Log/Logger.h>
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTime>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include <sys/socket.h>
-#include <unistd.h>
 
 using Velmar::Devices::Configuration;
 using Velmar::Devices::DeviceNetworkAddress;
@@ -38,17 +35,6 @@ namespace {
 const int EXIT_CANNOT_RUN = 2;
 // How long a stop waits for the broker to take the "offline" statuses.
 const int STOP_GUARD_MS = 5000;
-
-// Written by the signal handler, read by a QSocketNotifier in the event loop:
-// the handler itself may do nothing but write(2).
-int s_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char byte = 1;
-    const ssize_t written = ::write(s_signalPipe[1], &byte, 1);
-    Q_UNUSED(written)
-}
 
 void printLine(const QString& line)
 {
@@ -184,7 +170,8 @@ int BridgeCommand::run(const QStringList& arguments)
         bridges.push_back(std::move(bridge));
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_signalPipe) != 0) {
+    StopSignals stopSignals;
+    if (!stopSignals.isValid()) {
         printError(QStringLiteral("cannot set up signal handling"));
         return 1;
     }
@@ -198,26 +185,12 @@ int BridgeCommand::run(const QStringList& arguments)
                 QCoreApplication::quit();
         });
     }
-    QSocketNotifier notifier(s_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-        notifier.setEnabled(false);
-        char byte;
-        const ssize_t count = ::read(s_signalPipe[0], &byte, 1);
-        Q_UNUSED(count)
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, [&] {
         printLine(QStringLiteral("stopping"));
         stopGuard.start(STOP_GUARD_MS);
         for (const auto& bridge : bridges)
             bridge->stop();
     });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    struct sigaction oldInt = {};
-    struct sigaction oldTerm = {};
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
-
     printLine(QStringLiteral("bridging %1 gateway(s) to %2:%3 under %4/")
                   .arg(bridges.size())
                   .arg(Log::Logger::printable(options.mqttHost))
@@ -227,10 +200,6 @@ int BridgeCommand::run(const QStringList& arguments)
         bridge->start();
     const int code = QCoreApplication::exec();
     bridges.clear();
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    ::close(s_signalPipe[0]);
-    ::close(s_signalPipe[1]);
     return code;
 }
 

@@ -2,6 +2,7 @@
 #include "SimulateCommand.h"
 
 #include "PasswordOptions.h"
+#include "StopSignals.h"
 #include "SubcommandParser.h"
 
 #include <Commissioning/GatewayDevices.h>
@@ -14,14 +15,10 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 #include <QTime>
 
-#include <csignal>
 #include <memory>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace Velmar {
 namespace Cli {
@@ -29,17 +26,6 @@ namespace Cli {
 using Simulator::GatewaySimulator;
 
 namespace {
-
-// Written by the signal handler, read by a QSocketNotifier in the event loop:
-// the handler itself may do nothing but write(2).
-int s_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char byte = 1;
-    const ssize_t written = ::write(s_signalPipe[1], &byte, 1);
-    Q_UNUSED(written)
-}
 
 void printLine(const QString& line)
 {
@@ -289,26 +275,12 @@ int SimulateCommand::run(const QStringList& arguments)
         return 2;
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalPipe) != 0) {
+    StopSignals stopSignals;
+    if (!stopSignals.isValid()) {
         std::fprintf(stderr, "kelvonet: cannot set up signal handling\n");
         return 1;
     }
-    QSocketNotifier notifier(s_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&notifier] {
-        notifier.setEnabled(false);
-        char byte;
-        const ssize_t count = ::read(s_signalPipe[0], &byte, 1);
-        Q_UNUSED(count)
-        QCoreApplication::quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    struct sigaction oldInt = {};
-    struct sigaction oldTerm = {};
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, [] { QCoreApplication::quit(); });
 
     QString listening = QStringLiteral("Listening on %1:%2 (auth: %3")
                             .arg(hostText(simulator.address()))
@@ -339,13 +311,7 @@ int SimulateCommand::run(const QStringList& arguments)
         });
 
     const int result = QCoreApplication::exec();
-
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
     simulator.close();
-    ::close(s_signalPipe[0]);
-    ::close(s_signalPipe[1]);
-    s_signalPipe[0] = s_signalPipe[1] = -1;
     return result;
 }
 
