@@ -265,6 +265,7 @@ TesterWindow* MainWindow::createMdiChild()
 void MainWindow::nameDevicesOf(ProjectWindow* project)
 {
     m_namingProject = project;
+    m_namingObject = project;
     const Commissioning::DeviceDirectory directory
         = project ? Commissioning::DeviceDirectory(*project->document()->configuration())
                   : Commissioning::DeviceDirectory();
@@ -294,10 +295,10 @@ ProjectWindow* MainWindow::openProject(const QString& path)
         if (m_namingProject == window)
             nameDevicesOf(window);
     });
-    connect(window, &QObject::destroyed, this, [this, window](QObject* gone) {
-        Q_UNUSED(gone)
-        // The guard may or may not be cleared yet while the window goes.
-        if (!m_namingProject || m_namingProject.data() == window)
+    connect(window, &QObject::destroyed, this, [this](QObject* gone) {
+        // Compared as a plain address: the window is only a QWidget by now, and the guard
+        // may or may not be cleared yet.
+        if (gone == m_namingObject)
             nameDevicesOf(nullptr);
     });
     // A project needs room: its tree, details and findings take the whole area.

@@ -108,6 +108,8 @@ private:
     QMenu* m_recentMenu = nullptr;
     // The project whose devices the tester windows' logs name: the last one active.
     QPointer<ProjectWindow> m_namingProject;
+    // Only compared, never followed: tells which window is going when it is destroyed.
+    const QObject* m_namingObject = nullptr;
     QMenu* m_languageMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
