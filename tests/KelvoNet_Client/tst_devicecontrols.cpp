@@ -329,6 +329,9 @@ void tst_DeviceControls::meterPowerAndTotals()
     QCOMPARE(power->text(),
              QStringLiteral("%1 %2").arg(QLocale().toString(state.value("power").toDouble()),
                                          state.value("unit").toString()));
+    // Shown once: in its row, not again in the state line.
+    QVERIFY2(!child<QLabel>("stateLabel")->text().contains(power->text()),
+             qPrintable(child<QLabel>("stateLabel")->text()));
     auto* day = child<QLabel>("dayTotalLabel");
     auto* month = child<QLabel>("monthTotalLabel");
     QVERIFY(day && month);
