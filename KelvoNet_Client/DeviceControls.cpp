@@ -281,7 +281,8 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
                                  Devices::Configuration::MAX_MULTICHANNEL_SOURCES);
         for (int source = 1; source <= sources; ++source)
             m_source->addItem(QString::number(source), source);
-        m_source->setCurrentIndex(-1);
+        // The gateway never reports the source: the first stands in, sent only when picked.
+        m_source->setCurrentIndex(0);
         addRow(form, QT_TR_NOOP("Source"), m_source);
         connect(m_source, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
             send({{QStringLiteral("source"), m_source->itemData(index).toInt()}});

@@ -306,6 +306,11 @@ void tst_DeviceControls::amplifierVolume()
     QVERIFY(volume);
     QCOMPARE(volume->maximum(), 31);
     const int before = commandsReceived().size();
+    // The source list shows a source from the start, without sending it.
+    auto* source = child<QComboBox>("sourceBox");
+    QVERIFY(source);
+    QCOMPARE(source->currentText(), QStringLiteral("1"));
+    QCOMPARE(commandsReceived().size(), before);
     volume->setValue(12);
     QCOMPARE(m_controls->lastError(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(
