@@ -281,7 +281,8 @@ void DeviceControls::buildControls(const BaseDeviceProperties& device)
                                  Devices::Configuration::MAX_MULTICHANNEL_SOURCES);
         for (int source = 1; source <= sources; ++source)
             m_source->addItem(QString::number(source), source);
-        m_source->setCurrentIndex(-1);
+        // The gateway never reports the source: the first stands in, sent only when picked.
+        m_source->setCurrentIndex(0);
         addRow(form, QT_TR_NOOP("Source"), m_source);
         connect(m_source, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
             send({{QStringLiteral("source"), m_source->itemData(index).toInt()}});
@@ -370,7 +371,7 @@ QString DeviceControls::unitText() const
 void DeviceControls::showState()
 {
     const QVariantMap state = m_session ? m_session->state(m_deviceId) : QVariantMap();
-    m_state->setText(stateText(state));
+    setStateText(stateText(state));
 
     if (m_onButton) {
         const bool known = state.contains(QStringLiteral("on"));
@@ -461,7 +462,8 @@ QString DeviceControls::stateText(const QVariantMap& state) const
         parts << tr("locked");
     if (state.contains(QStringLiteral("volume")))
         parts << tr("volume %1").arg(state.value(QStringLiteral("volume")).toInt());
-    if (state.contains(QStringLiteral("power")))
+    // A meter's own row shows its power; the line would only repeat it.
+    if (state.contains(QStringLiteral("power")) && !m_power)
         parts << tr("power %1 %2")
                      .arg(locale.toString(state.value(QStringLiteral("power")).toDouble()),
                           state.value(QStringLiteral("unit")).toString());
@@ -478,7 +480,7 @@ void DeviceControls::showOnline(bool online)
 {
     m_controls->setEnabled(online);
     if (!online)
-        m_state->setText(tr("Not connected"));
+        setStateText(tr("Not connected"));
     else
         showState();
 }
@@ -516,7 +518,14 @@ void DeviceControls::retranslate()
     if (m_session && m_session->isOnline())
         showState();
     else
-        m_state->setText(tr("Not connected"));
+        setStateText(tr("Not connected"));
+}
+
+void DeviceControls::setStateText(const QString& text)
+{
+    m_state->setText(text);
+    // A meter's state may be all in its rows: no empty line under the title.
+    m_state->setVisible(!text.isEmpty());
 }
 
 } // namespace Tester

@@ -78,6 +78,7 @@ private:
     void addRow(QFormLayout* form, const char* name, QWidget* widget);
     static QString modeText(const QString& mode);
     QString stateText(const QVariantMap& state) const;
+    void setStateText(const QString& text);
     QString unitText() const;
 
     QPointer<Commissioning::PlantSession> m_session;

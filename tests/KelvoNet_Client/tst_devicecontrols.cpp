@@ -306,6 +306,11 @@ void tst_DeviceControls::amplifierVolume()
     QVERIFY(volume);
     QCOMPARE(volume->maximum(), 31);
     const int before = commandsReceived().size();
+    // The source list shows a source from the start, without sending it.
+    auto* source = child<QComboBox>("sourceBox");
+    QVERIFY(source);
+    QCOMPARE(source->currentText(), QStringLiteral("1"));
+    QCOMPARE(commandsReceived().size(), before);
     volume->setValue(12);
     QCOMPARE(m_controls->lastError(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -329,6 +334,9 @@ void tst_DeviceControls::meterPowerAndTotals()
     QCOMPARE(power->text(),
              QStringLiteral("%1 %2").arg(QLocale().toString(state.value("power").toDouble()),
                                          state.value("unit").toString()));
+    // Shown once: in its row, not again in the state line.
+    QVERIFY2(!child<QLabel>("stateLabel")->text().contains(power->text()),
+             qPrintable(child<QLabel>("stateLabel")->text()));
     auto* day = child<QLabel>("dayTotalLabel");
     auto* month = child<QLabel>("monthTotalLabel");
     QVERIFY(day && month);
