@@ -794,6 +794,10 @@ void tst_ProjectWindow::filterKeepsTheParentsOfMatches()
     QVERIFY(TestCommon::writeProject(*project, projectPath()));
     ProjectWindow* window = open(projectPath());
     QVERIFY(window);
+    // The clear button's fade leaves Qt's animation objects behind when the program ends
+    // right after it, which the leak checker would blame on this test; filtering is the
+    // point here.
+    window->filterEdit()->setClearButtonEnabled(false);
     QTest::keyClicks(window->filterEdit(), QStringLiteral("device 17"));
     const QAbstractItemModel* shown = window->filterModel();
     QCOMPARE(countDevices(shown), 1);
