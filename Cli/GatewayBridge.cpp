@@ -43,6 +43,7 @@ GatewayBridge::GatewayBridge(const Devices::Configuration& configuration, int ga
     , m_settings(settings)
     , m_session(new PlantSession(configuration, gatewayId, this))
     , m_client(new MqttClient(this))
+    , m_eventTopic(settings.topics.event(gatewayId))
 {
     m_clock.start();
     m_projectId = configuration.id().toString(QUuid::Id128);
@@ -93,12 +94,12 @@ GatewayBridge::GatewayBridge(const Devices::Configuration& configuration, int ga
     connect(m_session, &PlantSession::frameReceived, this,
             [this](const KelvoDriver::Message& frame, bool monitor) {
                 if (monitor) {
-                    m_client->publish(m_settings.topics.event(m_gatewayId), frame.text.toUtf8());
+                    m_client->publish(m_eventTopic, frame.text.toUtf8());
                     return;
                 }
                 // The command connection answers each frame in turn: one fewer waits.
-                if (frame.text == KelvoDriver::Message::MSG_ACK
-                    || frame.text == KelvoDriver::Message::MSG_NACK) {
+                if (frame.messageType == KelvoDriver::KelvoEnums::MessageAck
+                    || frame.messageType == KelvoDriver::KelvoEnums::MessageNack) {
                     if (m_inFlight > 0)
                         --m_inFlight;
                     drainQueue();
@@ -300,8 +301,7 @@ void GatewayBridge::onSetMessage(const QString& topic, const QByteArray& payload
         break;
     case BridgeTopics::SetDevice: {
         const Devices::BaseDeviceProperties* properties
-            = m_session->deviceIds().contains(deviceId) ? m_configuration.getDeviceById(deviceId)
-                                                        : nullptr;
+            = m_session->hasDevice(deviceId) ? m_configuration.getDeviceById(deviceId) : nullptr;
         if (!properties) {
             publishError(QStringLiteral("device %1 is not a device of gateway %2")
                              .arg(deviceId)

@@ -118,6 +118,8 @@ private:
     QElapsedTimer m_clock;
     QString m_projectId;
     QString m_gatewayName;
+    // Every event frame goes there: made once, not per frame.
+    const QString m_eventTopic;
     QByteArray m_publishedStatus;
     // What this broker connection has retained, by topic: a state or a configuration per
     // device at most.

@@ -472,6 +472,11 @@ bool PlantSession::refreshStates()
     return true;
 }
 
+bool PlantSession::hasDevice(int deviceId) const
+{
+    return d->indexById.contains(deviceId);
+}
+
 QList<int> PlantSession::deviceIds() const
 {
     QList<int> ids;
@@ -602,10 +607,7 @@ void PlantSession::messageReceived(const Driver*, const Message& message, const 
     // Read as if it were said to each of them.
     Message own = message;
     const QList<int> indexes = shared.value();
-    const quint64 generation = d->generation;
     for (const int index : indexes) {
-        if (d->generation != generation)
-            return;
         own.where = d->devices.at(index).where;
         if (!applyState({index}, own))
             return;

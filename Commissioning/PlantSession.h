@@ -86,6 +86,8 @@ public:
 
     /** The ids of the gateway's devices, in page order. */
     QList<int> deviceIds() const;
+    /** Whether @p deviceId is one of the gateway's devices. */
+    bool hasDevice(int deviceId) const;
     /** The live state of device @p deviceId (LiveState::of()); empty when nothing is known. */
     QVariantMap state(int deviceId) const;
 

@@ -645,13 +645,9 @@ bool ProjectWindow::save()
         if (answer != QMessageBox::Save)
             return false;
     }
-    QString path = m_document->fileName();
-    if (path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(this, tr("Save Project As"), QDir::homePath(),
-                                            tr("Projects (*.wdprj)"));
-        if (path.isEmpty())
-            return false;
-    }
+    const QString path = m_document->fileName();
+    if (path.isEmpty())
+        return saveAs();
     QString error;
     if (!saveTo(path, &error)) {
         QMessageBox::warning(this, tr("Save Project"), error);
